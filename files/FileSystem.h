@@ -1,0 +1,15 @@
+// Writing side of file access and the current folder: the save files, screenshots and files
+// copied out of archives are created here, with every missing folder on the way.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Creates (or truncates) `path` for binary writing, making missing folders first. Returns true
+// on failure. With `stream` the open stream is handed over (the caller closes it); without, the
+// file is closed at once.
+bool CreateFileForWrite(const std::string& path, FILE** stream = nullptr);
+// Makes `path` the process's current folder; true on failure.
+bool SetCurrentFolder(const std::string& path);
+// Removes a file; true on failure.
+bool DeleteFileAt(const std::string& path);

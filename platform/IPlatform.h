@@ -1,0 +1,21 @@
+// IPlatform: one backend's set of platform services. Backends are picked from one ordered table
+// (CreatePlatform) instead of conditionals spread through the engine.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/IClock.h"
+#include "platform/IMessageBox.h"
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+    virtual const char* GetName() const = 0;
+    virtual IClock& GetClock() = 0;
+    virtual IMessageBox& GetMessageBox() = 0;
+};
+
+// Starts the backend named `name` ("sdl" or "headless"); an empty name takes the first backend
+// of the table that starts. Returns null when none starts.
+std::unique_ptr<IPlatform> CreatePlatform(const std::string& name = {});
