@@ -16,3 +16,30 @@ function(velmora_test name)
     PROPERTIES ENVIRONMENT "VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMORA_BINARY_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# velmora_fuzz_target(NAME SOURCE file DEPENDS libs... [CORPUS dir]): a libFuzzer target. In a
+# fuzzing build (VELMORA_FUZZ, clang) it is a real fuzzer; in the test build the same entry point
+# is linked with a replay driver that runs every file of the seed corpus, as a CTest test, so the
+# seeds and every past finding stay regression tests.
+function(velmora_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPENDS" ${ARGN})
+  if(VELMORA_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(VELMORA_TESTS)
+    add_executable(${name}_replay ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_DEPENDS})
+    if(ARG_CORPUS)
+      add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+    endif()
+  endif()
+endfunction()
+
+# velmora_benchmark(NAME SOURCES... DEPENDS libs...): a Google Benchmark program under bench/.
+function(velmora_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
