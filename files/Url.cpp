@@ -44,6 +44,9 @@ void CUrl::Parse(const std::string& text)
     std::string pathText;
     size_t question = rest.find('?');
     size_t hash = rest.rfind('#');
+    // A "?" inside the fragment starts no query.
+    if (question != std::string::npos && rest.find('#') < question) question = std::string::npos;
+    if (question == std::string::npos) hash = rest.find('#');
     if (question != std::string::npos) {
         pathText = rest.substr(0, question);
         if (hash != std::string::npos && hash > question) {

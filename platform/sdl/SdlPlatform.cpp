@@ -22,9 +22,10 @@ class CSdlMessageBox : public IMessageBox {
 public:
     void Show(const std::string& caption, const std::string& text, ICON icon) override
     {
+        // Boxes are echoed to standard error so scripts and logs see them too.
+        std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
         Uint32 flags = icon == ICON_ERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) != 0)
-            std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+        SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
     }
 };
 

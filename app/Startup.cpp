@@ -1,0 +1,139 @@
+// The start-up sequence in its fixed order, and the texts of the start-up failure boxes.
+#include "app/Startup.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "app/CommandLine.h"
+#include "app/Configuration.h"
+#include "app/DynamicVariables.h"
+#include "app/GameFolder.h"
+#include "base/Charset.h"
+#include "files/File.h"
+#include "files/FileFactory.h"
+#include "files/FileSystem.h"
+#include "files/MainArchive.h"
+#include "files/NativePath.h"
+#include "platform/Folders.h"
+#include "platform/IPlatform.h"
+
+const char* const CStartup::failureCaption = "起動エラー";
+const char* const CStartup::windowFailureText =
+    "ウィンドウの生成に失敗しました。\nデスクトップ解像度が低すぎることが原因の可能性があります。";
+
+namespace {
+bool OpensAsPlainFile(const std::string& path)
+{
+    CFile file;
+    return !file.Open(path.c_str());
+}
+
+// An engine path (game charset, "\" separators) as a person reads it here: UTF-8 with "/".
+std::string ForDisplay(const std::string& enginePath)
+{
+    return ToNativeSpelling(enginePath);
+}
+}
+
+void CStartup::Notice(const std::string& line) const
+{
+    std::fprintf(stderr, "velmora: %s\n", line.c_str());
+}
+
+CStartup::RESULT CStartup::Configure(const std::string& commandLine)
+{
+    CDynamicVariables& store = CDynamicVariables::GetInstance();
+    store.SetStringMap("ApplicationArguments", ParseCommandLine(commandLine));
+    if (ChooseFolders()) return END_FAILED;
+
+    StoreConfigurationDefaults(store);
+    std::string notice = LoadSystemIni(store, files);
+    if (!notice.empty()) Notice(notice);
+    bool utf8 = strcasecmp(store.GetString("ini.Charset").c_str(), "utf-8") == 0;
+    CCharset::SetGameMode(utf8 ? CCharset::UTF_8 : CCharset::SHIFT_JIS);
+
+    RESULT screenSaver = HandleScreenSaver();
+    if (screenSaver != CONTINUE) return screenSaver;
+    FixSaveFolder();
+    return CONTINUE;
+}
+
+bool CStartup::ChooseFolders()
+{
+    CDynamicVariables& store = CDynamicVariables::GetInstance();
+    std::string executable = GetExecutablePath();
+    std::string folder, reason;
+    if (ChooseGameFolder(store.GetStringMap("ApplicationArguments"), executable, folder, reason)) {
+        Notice(reason);
+        return true;
+    }
+    if (SetCurrentFolder(folder)) {
+        Notice("cannot enter the game folder: " + folder);
+        return true;
+    }
+    store.SetString("ApplicationPath", FromNativePath(executable));
+    store.SetString("GameDataPath", FromNativePath(folder));
+    SetMainArchive(FromNativePath(ChooseMainArchive(executable, folder)));
+    return false;
+}
+
+CStartup::RESULT CStartup::HandleScreenSaver()
+{
+    CDynamicVariables& store = CDynamicVariables::GetInstance();
+    if (!store.GetBool("ini.ScreenSaver")) return CONTINUE;
+    auto arguments = store.GetStringMap("ApplicationArguments");
+    if (arguments.count("p") || arguments.count("P")) return END_OK;   // the preview request
+    if (!arguments.count("s") && !arguments.count("S")) {
+        // Any other request (the settings request, for one) gets the title box.
+        platform.GetMessageBox().Show("", CCharset::GameToUtf8(store.GetString("ini.ScreenSaverTitle")),
+                                      IMessageBox::ICON_NONE);
+        return END_OK;
+    }
+    return CONTINUE;
+}
+
+void CStartup::FixSaveFolder()
+{
+    CDynamicVariables& store = CDynamicVariables::GetInstance();
+    std::string savePath = store.GetString("ini.SavePath");
+    std::string gameFolder = store.GetString("GameDataPath");
+    if (savePath.empty()) {
+        store.SetString("SaveDataPath", gameFolder);
+        return;
+    }
+    int csidl = store.GetInt("ini.SavePathCSIDL");
+    std::string base = csidl < 0 ? gameFolder : FromNativePath(GetSpecialFolder(csidl));
+    std::string folder = base + "\\" + savePath;
+    // Creating a file inside makes every missing folder on the way; the file is removed again.
+    std::string dummy = folder + "\\dummy";
+    if (CreateFileForWrite(dummy)) Notice("cannot create the save folder " + ForDisplay(folder));
+    else DeleteFileAt(dummy);
+    store.SetString("SaveDataPath", folder);
+}
+
+bool CStartup::OpenBootScript()
+{
+    CFilePtr boot = files.Create();
+    if (!boot->Open(CDynamicVariables::GetInstance().GetString("ini.Boot").c_str())) return false;
+    platform.GetMessageBox().Show(failureCaption, BuildBootFailureText(), IMessageBox::ICON_ERROR);
+    return true;
+}
+
+std::string CStartup::BuildBootFailureText() const
+{
+    CDynamicVariables& store = CDynamicVariables::GetInstance();
+    const std::string& archive = GetMainArchive();
+    std::string text = "起動スクリプトの読み込みに失敗しました。\n\nパックファイルパス: ";
+    text += ForDisplay(archive);
+    text += OpensAsPlainFile(archive) ? " <OK>" : " <NG>";
+    text += "\nパッチファイル状況: ";
+    char volume[16];
+    for (int i = 0; i < 1000; ++i) {
+        std::snprintf(volume, sizeof volume, ".%03d", i);
+        if (OpensAsPlainFile(archive + volume)) text += std::to_string(i) + " ";
+    }
+    text += "\nホームディレクトリ: " + ForDisplay(store.GetString("GameDataPath"));
+    text += "\nセーブディレクトリ: " + ForDisplay(store.GetString("SaveDataPath"));
+    text += "\n起動スクリプトパス: " + CCharset::GameToUtf8(store.GetString("ini.Boot")) + "\n";
+    return text;
+}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the demo game in examples/demo. Extra arguments go to the engine
+# (for example -headless).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j 2 --target velmora
+exec build/bin/velmora examples/demo "$@"

@@ -1,0 +1,108 @@
+// Loose files: reading, seeking, sizes, shared clones, the case-insensitive name lookup and
+// file creation with missing folders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/Charset.h"
+#include "files/File.h"
+#include "files/FileFactory.h"
+#include "files/FileSystem.h"
+#include "files/NativePath.h"
+#include "tests/support/TempFolder.h"
+
+TEST(File, ReadSeekTellAndSizeKeepsPosition)
+{
+    CTempFolder game;
+    game.Write("data.bin", "0123456789");
+    CCurrentFolder here(game.Path());
+    CFilePtr file = CFileFactory().Create();
+    ASSERT_FALSE(file->Open("data.bin"));
+    EXPECT_EQ(file->GetPath(), "data.bin");
+    char buffer[4] = {};
+    EXPECT_EQ(file->Seek(3, SEEK_SET), 0);
+    EXPECT_EQ(file->GetSize(), 10);
+    EXPECT_EQ(file->Tell(), 3);
+    EXPECT_EQ(file->Read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "3456");
+    EXPECT_EQ(file->Read(buffer, 4), 3u);   // only three bytes were left
+    EXPECT_EQ(file->Close(), 0);
+    EXPECT_EQ(file->GetPath(), "");
+}
+
+TEST(File, ClosedFileReportsFailureEverywhere)
+{
+    CFile file;
+    char byte;
+    EXPECT_TRUE(file.Open("no-such-file.bin"));
+    EXPECT_EQ(file.Read(&byte, 1), 0u);
+    EXPECT_EQ(file.Seek(0, SEEK_SET), -1);
+    EXPECT_EQ(file.Tell(), -1);
+    EXPECT_EQ(file.GetSize(), -1);
+    EXPECT_EQ(file.Close(), -1);
+}
+
+TEST(File, CloneWithStateSharesTheStreamAndClosesItOnce)
+{
+    CTempFolder game;
+    game.Write("a.txt", "abcdef");
+    CCurrentFolder here(game.Path());
+    CFile file;
+    ASSERT_FALSE(file.Open("a.txt"));
+    CFilePtr twin = file.Clone(true);
+    CFilePtr fresh = file.Clone(false);
+    char c;
+    file.Read(&c, 1);
+    EXPECT_EQ(twin->Tell(), 1);          // one stream, one position
+    EXPECT_EQ(twin->GetPath(), "a.txt");
+    EXPECT_FALSE(fresh->IsOpen());
+    file.Close();
+    EXPECT_EQ(twin->Read(&c, 1), 1u);    // still open for the twin
+    EXPECT_EQ(c, 'b');
+}
+
+TEST(File, NamesMatchCaseInsensitivelyPerComponent)
+{
+    CTempFolder game;
+    game.Write("bg/sky.png", "sky");
+    game.Write("BGM/Title.ogg", "title");
+    CCurrentFolder here(game.Path());
+    const char* requests[] = {"BG\\Sky.PNG", "bg/SKY.png", "bgm\\title.OGG", "./Bg\\sky.png"};
+    for (const char* request : requests) {
+        SCOPED_TRACE(request);
+        CFile file;
+        EXPECT_FALSE(file.Open(request));
+    }
+    CFile missing;
+    EXPECT_TRUE(missing.Open("bg\\cloud.png"));
+    EXPECT_TRUE(missing.Open("bg"));   // folders are not files
+}
+
+TEST(File, ShiftJisNamesReachUtf8Files)
+{
+    CTempFolder game;
+    game.Write("画像/背景.png", "x");
+    CCurrentFolder here(game.Path());
+    CCharset::SetGameMode(CCharset::SHIFT_JIS);
+    CFile file;
+    EXPECT_FALSE(file.Open(CCharset::Utf8ToGame("画像\\背景.png").c_str()));
+}
+
+TEST(FileSystem, CreateFileForWriteMakesFoldersAndReportsFailure)
+{
+    CTempFolder game;
+    CCurrentFolder here(game.Path());
+    FILE* stream = nullptr;
+    ASSERT_FALSE(CreateFileForWrite("save\\deep/er\\slot.dat", &stream));
+    ASSERT_NE(stream, nullptr);
+    std::fputs("data", stream);
+    std::fclose(stream);
+    CFile file;
+    ASSERT_FALSE(file.Open("save\\deep\\er\\slot.dat"));
+    EXPECT_EQ(file.GetSize(), 4);
+
+    game.Write("blocker", "a file where a folder should be");
+    EXPECT_TRUE(CreateFileForWrite("blocker\\x.dat"));
+    EXPECT_FALSE(DeleteFileAt("save\\deep\\er\\slot.dat"));
+    EXPECT_TRUE(file.Open("save\\deep\\er\\slot.dat"));
+}
