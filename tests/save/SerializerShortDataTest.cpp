@@ -84,6 +84,9 @@ TEST(SerializerShortData, NestedBlockPastTheEndKeepsObjectDefaults)
         Reader(s, part).ReadObject(3, p);
         s.Read(4, m);
         EXPECT_EQ(s.IsTruncated(), length < whole.size()) << length;
-        if (length == whole.size()) EXPECT_EQ(m["p"], (CPoint{6, 7}));
+        if (length == whole.size()) {
+            EXPECT_EQ(p, (CPoint{4, 5}));
+            EXPECT_EQ(m["p"], (CPoint{6, 7}));
+        }
     }
 }

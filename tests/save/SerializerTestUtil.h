@@ -36,9 +36,11 @@ struct CRawBlock {
     }
 };
 
-// A small persisted object: one keyed int, one positional string, one nested object.
+// A small persisted object with two keyed ints.
 struct CPoint : ISerializable {
     int32_t x = 0, y = 0;
+    CPoint() = default;
+    CPoint(int32_t x, int32_t y) : x(x), y(y) {}
     void Serialize(CSerializer& s) const override
     {
         s.WriteInt(1, x);
