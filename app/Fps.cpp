@@ -1,0 +1,66 @@
+// Frame pacing. All schedule arithmetic is in 1/1024 ms so 60 frames per second divide evenly
+// (period 17066); unsigned differences keep working when the clock value wraps.
+#include "app/Fps.h"
+
+#include "platform/IClock.h"
+
+namespace {
+const uint32_t stallLimit = 1023999;   // about one second behind: start the schedule afresh
+}
+
+CFps::CFps(IClock& clock, unsigned rate) : clock(clock), rate(rate ? rate : 60)
+{
+    Reset();
+}
+
+void CFps::Reset()
+{
+    period = static_cast<int32_t>(1024000 / rate);
+    last = 0;
+    carry = 0;
+    late = false;
+    fast = false;
+}
+
+uint32_t CFps::ReadFine()
+{
+    now = clock.GetMilliseconds();
+    return now << 10;
+}
+
+void CFps::Tick()
+{
+    uint32_t fine = ReadFine();
+    if (fast) {
+        last = 0;
+        late = false;
+        return;
+    }
+    if (last == 0) {
+        last = fine;
+        late = false;
+        return;
+    }
+    if (fine - last > stallLimit) {
+        Reset();
+        last = fine;
+        return;
+    }
+    int32_t ahead = carry + period;
+    int32_t left = static_cast<int32_t>(last + static_cast<uint32_t>(ahead) - fine);
+    if (left < 0) {
+        // Behind: keep the phase and skip drawing this frame.
+        carry = ahead;
+        late = true;
+    } else if (left < 1024) {
+        last = fine;
+        carry = left;
+        late = false;
+    } else {
+        clock.Sleep(static_cast<uint32_t>(left) >> 10);
+        uint32_t woke = ReadFine();
+        last = woke;
+        carry = static_cast<int32_t>(static_cast<uint32_t>(left) + fine - woke);   // oversleep is owed
+        late = false;
+    }
+}
