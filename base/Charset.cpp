@@ -2,6 +2,8 @@
 #include "base/Charset.h"
 
 #include <cerrno>
+#include <map>
+#include <utility>
 #include <iconv.h>
 
 namespace {
@@ -100,6 +102,16 @@ const char* CCharset::EncodingName(int mode)
     case UTF_8: return "UTF-8";
     default: return "CP932";
     }
+}
+
+const char* CCharset::Literal(const char* utf8, int mode)
+{
+    if (mode == UTF_8) return utf8;
+    static std::map<std::pair<const char*, int>, std::string> converted;
+    auto found = converted.find({utf8, mode});
+    if (found == converted.end())
+        found = converted.emplace(std::make_pair(utf8, mode), ConvertLenient(utf8, "UTF-8", EncodingName(mode))).first;
+    return found->second.c_str();
 }
 
 void CCharset::SetGameMode(int mode) { gameMode = mode; }

@@ -28,6 +28,10 @@ public:
     // The iconv name of a charset mode.
     static const char* EncodingName(int mode);
 
+    // An engine message written in UTF-8 in the source, in charset `mode`; converted once and
+    // kept, so messages can be formatted together with game text in the game's charset.
+    static const char* Literal(const char* utf8, int mode);
+
     // The game's charset: Shift_JIS unless system.ini says "utf-8". Set once at start-up.
     static void SetGameMode(int mode);
     static int GetGameMode();

@@ -66,3 +66,12 @@ TEST(Charset, GameTextFollowsTheGameMode)
     EXPECT_EQ(CCharset::GameToUtf8("\x82\xA0"), "\x82\xA0");
     CCharset::SetGameMode(CCharset::SHIFT_JIS);
 }
+
+TEST(Charset, LiteralsAreConvertedOnceIntoTheMode)
+{
+    static const char message[] = "未知のタグ";
+    const char* sjis = CCharset::Literal(message, CCharset::SHIFT_JIS);
+    EXPECT_EQ(std::string(sjis), "\x96\xA2\x92\x6D\x82\xCC\x83\x5E\x83\x4F");
+    EXPECT_EQ(CCharset::Literal(message, CCharset::SHIFT_JIS), sjis);   // the same kept text
+    EXPECT_EQ(CCharset::Literal(message, CCharset::UTF_8), message);
+}
