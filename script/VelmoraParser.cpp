@@ -1,0 +1,164 @@
+// CVelmoraParser: configuration, text blocks, line commands, insertions and messages. The
+// control structures and directives are in VelmoraParserControl.cpp.
+#include "script/VelmoraParser.h"
+
+#include "base/Charset.h"
+#include "files/Ini.h"
+#include "script/TagIni.h"
+
+namespace {
+const char* const LINE_TAG_WITHOUT_INI =
+    "スクリプト内にラインタグを見つけましたが、タグ設定ファイルが見つからないため、無視されます。";
+const char* const LINE_TAG_NOT_CONFIGURED =
+    "スクリプト内にラインタグを見つけましたが、タグ設定ファイルに該当のタグの設定が見つからないか、不足しているため、無視されます。";
+}
+
+CVelmoraParser::CVelmoraParser(const CFileFactory& files) : CVelmoraParser(LoadTagIni(files)) {}
+
+CVelmoraParser::CVelmoraParser(std::shared_ptr<const CIni> table) : lineCommands(std::move(table))
+{
+    Configure();
+}
+
+CVelmoraParser::~CVelmoraParser() = default;
+
+void CVelmoraParser::Configure()
+{
+    AddTagChar('@');
+    SetLineTagPrefixes("*");
+    AddBracket('[', ']');
+    AddLineComment("//");
+    AddLineComment(";");
+    AddBlockComment("/*", "*/");
+    SetLetterLineCommands(true);
+    SetEscape('\\');
+}
+
+std::string CVelmoraParser::Localize(const char* utf8) const
+{
+    if (GetCharset() == CCharset::UTF_8) return utf8;
+    return CCharset::ConvertLenient(utf8, "UTF-8", CCharset::EncodingName(GetCharset()));
+}
+
+void CVelmoraParser::AddMessage(const std::string& text)
+{
+    result.messages.push_back("(" + std::to_string(CurrentLine()) + "): " + text);
+}
+
+int CVelmoraParser::Append(const std::string& name, Attributes& attributes)
+{
+    result.blocks.emplace_back(name, std::move(attributes), CurrentLine());
+    return static_cast<int>(result.blocks.size()) - 1;
+}
+
+int CVelmoraParser::AppendGoto()
+{
+    result.blocks.emplace_back(ScriptNames::GOTO, 0);
+    return static_cast<int>(result.blocks.size()) - 1;
+}
+
+void CVelmoraParser::SetIndex(int block, int target)
+{
+    result.blocks[block].Set(ScriptNames::INDEX, std::to_string(target));
+}
+
+void CVelmoraParser::OnTagChar(char c)
+{
+    result.blocks.emplace_back(std::string(1, c), CurrentLine());
+}
+
+void CVelmoraParser::OnLineCommand(char prefix, const std::string& name, std::vector<std::string>& arguments)
+{
+    if (prefix == '*') {
+        result.labels[name] = static_cast<int>(result.blocks.size());
+        return;
+    }
+    const int savedOverride = lineOverride;
+    lineOverride = GetCommandLine();
+    Attributes attributes;
+    bool usable = true;
+    if (!arguments.empty() && !lineCommands) {
+        AddMessage(Localize(LINE_TAG_WITHOUT_INI));
+        usable = false;
+    }
+    for (size_t i = 0; usable && i < arguments.size(); ++i) {
+        std::string key = lineCommands->GetString(name, std::to_string(i));
+        if (key.empty()) {
+            AddMessage(Localize(LINE_TAG_NOT_CONFIGURED));
+            usable = false;
+        } else {
+            attributes[key] = std::move(arguments[i]);
+        }
+    }
+    if (usable) OnTag('[', ']', name, attributes);
+    lineOverride = savedOverride;
+}
+
+void CVelmoraParser::OnTag(char, char, const std::string& name, Attributes& attributes)
+{
+    if (!name.empty() && name[0] == '&') OnDirective(name, attributes);
+    else if (name == "if") OnIf(name, attributes);
+    else if (name == "elseif") OnElseIf(name, attributes);
+    else if (name == "else") OnElse();
+    else if (name == "/if") OnEndIf();
+    else if (name == "loop") OnLoop(name, attributes);
+    else if (name == "/loop") OnEndLoop();
+    else if (name == "lua") OnLua(name, attributes);
+    else Append(name, attributes);
+}
+
+void CVelmoraParser::ParseText()
+{
+    runStart = GetCursor();
+    CScriptParser::ParseText();
+}
+
+void CVelmoraParser::OnText(const std::string& text)
+{
+    // Leading spaces go, unless the run was written as spaces, an escape and a space: then only
+    // the spaces before the escape go and the escaped space stays.
+    size_t strip = std::string::npos;
+    const char* source = runStart;
+    const char* sourceEnd = GetEnd();
+    if (source) {
+        size_t spaces = 0;
+        while (source + spaces < sourceEnd && source[spaces] == ' ') ++spaces;
+        if (source + spaces + 1 < sourceEnd && source[spaces] == GetEscape() && source[spaces + 1] == ' '
+            && spaces < text.size())
+            strip = spaces;
+    }
+    if (strip == std::string::npos) strip = text.find_first_not_of(' ');
+    if (strip == std::string::npos || strip >= text.size()) return;
+    Attributes attributes;
+    attributes.emplace(ScriptNames::DATA, text.substr(strip));
+    result.blocks.emplace_back(ScriptNames::PRINT, std::move(attributes), CurrentLine());
+}
+
+void CVelmoraParser::Insert(const std::string& command)
+{
+    if (command.empty() || insideInserted) return;
+    insertLine = CurrentLine();
+    insideInserted = true;
+    const char* savedRunStart = runStart;
+    ParseInserted(command);
+    runStart = savedRunStart;
+    insideInserted = false;
+}
+
+void CVelmoraParser::OnBlankLine()
+{
+    Insert(blankLineCommand);
+}
+
+void CVelmoraParser::OnTextStart()
+{
+    Insert(lineHeadCommand);
+}
+
+void CVelmoraParser::OnLineEnd(const std::string& lastChar)
+{
+    auto found = lineEndMap.find(lastChar);
+    if (found == lineEndMap.end()) found = lineEndMap.find(std::string());
+    if (found != lineEndMap.end()) Insert(found->second);
+    Insert(lineEndCommand);
+}

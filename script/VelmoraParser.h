@@ -1,0 +1,83 @@
+// CVelmoraParser: the engine's scenario parser. It configures the generic scanner for the
+// scenario language and turns what it reports into blocks: text into "print" blocks, line
+// commands through tag.ini into tags, labels into the label table, control structures into
+// jump blocks, directives into parser settings, and problems into messages.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/ScriptContent.h"
+#include "script/ScriptParser.h"
+
+class CFileFactory;
+class CIni;
+
+class CVelmoraParser : public CScriptParser {
+public:
+    // Reads "tag.ini" through `files` (no line-command table when it cannot be opened).
+    explicit CVelmoraParser(const CFileFactory& files);
+    // Uses `lineCommands` as the tag.ini contents; nullptr stands for a missing tag.ini.
+    explicit CVelmoraParser(std::shared_ptr<const CIni> lineCommands);
+    ~CVelmoraParser() override;
+
+    const CScriptContent& GetResult() const { return result; }
+    // Hands the blocks, labels and messages over; the parser is done with them.
+    CScriptContent TakeResult() { return std::move(result); }
+
+    // Adds "(line): " + text to the messages; `text` is in the parser's charset.
+    void AddMessage(const std::string& text);
+
+protected:
+    void OnTagChar(char c) override;
+    void OnLineCommand(char prefix, const std::string& name, std::vector<std::string>& arguments) override;
+    void OnTag(char open, char close, const std::string& name, Attributes& attributes) override;
+    void OnTextStart() override;
+    void OnText(const std::string& text) override;
+    void OnLineEnd(const std::string& lastChar) override;
+    void OnBlankLine() override;
+    void ParseText() override;
+
+private:
+    void Configure();
+    // A UTF-8 message text in the parser's charset.
+    std::string Localize(const char* utf8) const;
+    // The line a new block or message carries: the line of the insertion point while inserted
+    // text is parsed, the line command's own line while one is handled, else the cursor's line.
+    int CurrentLine() const { return insideInserted ? insertLine : lineOverride ? lineOverride : GetLine(); }
+    int Append(const std::string& name, Attributes& attributes);
+    int AppendGoto();
+    void SetIndex(int block, int target);
+
+    // Control structures, lua bodies and directives (VelmoraParserControl.cpp).
+    void OnIf(const std::string& name, Attributes& attributes);
+    void OnElseIf(const std::string& name, Attributes& attributes);
+    void OnElse();
+    void OnEndIf();
+    void OnLoop(const std::string& name, Attributes& attributes);
+    void OnEndLoop();
+    void OnLua(const std::string& name, Attributes& attributes);
+    void OnDirective(const std::string& name, Attributes& attributes);
+    void OnLineTagDirective(Attributes& attributes);
+    void OnScpSupportDirective(Attributes& attributes);
+    void OnAutoInsertDirective(Attributes& attributes);
+
+    // Parses an automatically inserted command text at the cursor; never nested.
+    void Insert(const std::string& command);
+
+    CScriptContent result;
+    std::string blankLineCommand;
+    std::string lineHeadCommand;
+    std::string lineEndCommand;
+    std::map<std::string, std::string> lineEndMap;
+    std::shared_ptr<const CIni> lineCommands;
+    const char* runStart = nullptr;
+    std::vector<int> ifStack;
+    std::vector<std::vector<int>> exitLists;
+    std::vector<int> loopStack;
+    bool insideInserted = false;
+    int insertLine = 0;
+    int lineOverride = 0;
+};
