@@ -1,12 +1,15 @@
 // CScriptBlock: one parsed scenario command (tag name, attributes, source line), the unit the
 // interpreter executes. Text lines are blocks named "print" with the attribute "data".
+// Blocks persist (in save data) as keyed blocks: 2 line, 3 name, 4 attributes.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
-class CScriptBlock {
+#include "save/ISerializable.h"
+
+class CScriptBlock : public ISerializable {
 public:
     using Attributes = std::map<std::string, std::string>;
 
@@ -26,6 +29,11 @@ public:
     // The attribute's value, or "" when it is absent.
     const std::string& Get(const std::string& key) const;
     void Set(const std::string& key, const std::string& value) { attributes[key] = value; }
+
+    void Serialize(CSerializer& serializer) const override;
+    // Also reads the older text-block layout (key 1 = 0, the text in the name field) as a
+    // "print" block with the text in "data".
+    void Deserialize(CSerializer& serializer) override;
 
 private:
     std::string name;

@@ -13,10 +13,7 @@ bool LoadScriptContent(const std::string& bytes, int charset, const CFileFactory
 {
     if (IsAsb(bytes.data(), bytes.size())) {
         if (!ReadAsb(bytes.data(), bytes.size(), out)) return false;
-        std::string text = charset == CCharset::UTF_8
-            ? std::string(BROKEN_ASB)
-            : CCharset::ConvertLenient(BROKEN_ASB, "UTF-8", CCharset::EncodingName(charset));
-        out.messages.push_back("(0): " + text);
+        out.messages.push_back(std::string("(0): ") + CCharset::Literal(BROKEN_ASB, charset));
         return true;
     }
     CVelmoraParser parser(files);

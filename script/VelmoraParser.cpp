@@ -36,8 +36,7 @@ void CVelmoraParser::Configure()
 
 std::string CVelmoraParser::Localize(const char* utf8) const
 {
-    if (GetCharset() == CCharset::UTF_8) return utf8;
-    return CCharset::ConvertLenient(utf8, "UTF-8", CCharset::EncodingName(GetCharset()));
+    return CCharset::Literal(utf8, GetCharset());
 }
 
 void CVelmoraParser::AddMessage(const std::string& text)
