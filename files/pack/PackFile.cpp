@@ -195,7 +195,7 @@ uint32_t CPackFile::Read(void* destination, uint32_t size)
 
 int64_t CPackFile::GetSize()
 {
-    return handle ? header.size : -1;
+    return handle ? static_cast<int64_t>(header.size) : -1;
 }
 
 int CPackFile::Close()
