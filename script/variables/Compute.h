@@ -1,0 +1,37 @@
+// CCompute: the variable store with the expression language that "$" attribute values and
+// scripts use: integers, quoted strings, variables, parentheses and the operators
+// * / % + - < > <= >= == != && || (see ExpressionParser.h for the rules).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "script/variables/Variables.h"
+
+class CCompute : public CVariables {
+public:
+    // Makes `c` start and end string literals. A new store has none; the engine adds the
+    // apostrophe when it is built.
+    void AddQuoteCharacter(char c);
+    const std::set<char>& GetQuoteCharacters() const { return quotes; }
+    void SetQuoteCharacters(const std::set<char>& characters);
+
+    // Charset kind of the script text (0 Shift_JIS, 2 UTF-8): multi-byte characters pass
+    // whole through string literals and names.
+    void SetCharsetKind(int kind) { charsetKind = kind; }
+    int GetCharsetKind() const { return charsetKind; }
+
+    // The value of `expression`, or nothing when it is malformed or divides by zero. Variables
+    // it names that do not exist are created with 0.
+    std::optional<CVariant> Compute(std::string_view expression);
+    // The text of Compute's value, or "" when it fails.
+    std::string Evaluate(std::string_view expression);
+
+private:
+    std::set<char> quotes;
+    std::array<bool, 256> quoteTable{};     // the same set, for one lookup per byte
+    int charsetKind = 0;
+};

@@ -1,0 +1,123 @@
+// Scopes, change tracking and persistence of the engine's variable store.
+#include "script/variables/VelmoraVariables.h"
+
+#include <map>
+
+#include "save/Serializer.h"
+
+namespace {
+// More scopes than any call stack holds: a bound for counts read from damaged data.
+constexpr uint32_t MAX_SCOPES = 1u << 16;
+}
+
+CVelmoraVariables::CVelmoraVariables() = default;
+CVelmoraVariables::~CVelmoraVariables() = default;
+
+bool CVelmoraVariables::IsSlotName(const std::string& name)
+{
+    return !IsGlobalName(name) && !IsSystemName(name) && !IsTemporaryName(name);
+}
+
+const CVariant* CVelmoraVariables::Find(const std::string& name) const
+{
+    if (!scopes.empty()) {
+        if (const CVariant* local = scopes.back()->CVariables::Find(name)) return local;
+    }
+    return CVariables::Find(name);
+}
+
+int32_t CVelmoraVariables::GetInt(const std::string& name) const
+{
+    const CVariant* value = Find(name);
+    return value ? value->ToInt() : 0;
+}
+
+std::string CVelmoraVariables::GetString(const std::string& name) const
+{
+    const CVariant* value = Find(name);
+    return value ? value->ToString() : std::string();
+}
+
+void CVelmoraVariables::SetInt(const std::string& name, int32_t value)
+{
+    auto it = values.find(name);
+    if (it != values.end()) {
+        if (it->second.EqualsInt(value)) return;
+        it->second.SetInt(value);
+    } else {
+        values.emplace(name, CVariant(value));
+    }
+    if (IsGlobalName(name)) globalChanged = true;
+}
+
+void CVelmoraVariables::SetString(const std::string& name, const std::string& value)
+{
+    auto it = values.find(name);
+    if (it != values.end()) {
+        if (it->second.ToString() == value) return;
+        it->second.SetString(value);
+    } else {
+        values.emplace(name, CVariant(value));
+    }
+    if (IsGlobalName(name)) globalChanged = true;
+}
+
+void CVelmoraVariables::Erase(const std::string& name)
+{
+    // Erasing everything is the engine's reset and load path, not a change to save.
+    if (!name.empty() && ErasesGlobal(name)) globalChanged = true;
+    CCompute::Erase(name);
+}
+
+bool CVelmoraVariables::ErasesGlobal(const std::string& name) const
+{
+    if (values.count(name)) return IsGlobalName(name);
+    std::string prefix = name + ".";
+    if (!IsGlobalName(prefix)) return false;
+    auto range = PrefixRange(prefix);
+    return range.first != range.second;
+}
+
+void CVelmoraVariables::PushScope()
+{
+    auto scope = std::make_unique<CVelmoraVariables>();
+    scope->SetCharsetKind(GetCharsetKind());
+    scopes.push_back(std::move(scope));
+}
+
+void CVelmoraVariables::PopScope()
+{
+    if (!scopes.empty()) scopes.pop_back();
+}
+
+void CVelmoraVariables::Serialize(CSerializer& serializer) const
+{
+    serializer.Write(1, GetQuoteCharacters());
+    std::map<std::string, std::string> slot;
+    for (const auto& [name, value] : values)
+        if (IsSlotName(name)) slot.emplace(name, value.ToString());
+    serializer.Write(2, slot);
+    serializer.WriteUnsigned(3, static_cast<uint32_t>(scopes.size()));
+    for (const auto& scope : scopes) serializer.WriteObject(0, *scope);
+}
+
+void CVelmoraVariables::Deserialize(CSerializer& serializer)
+{
+    std::set<char> quotes = GetQuoteCharacters();
+    serializer.Read(1, quotes);
+    SetQuoteCharacters(quotes);
+    std::map<std::string, std::string> slot;
+    serializer.Read(2, slot);
+    values.clear();
+    for (auto& [name, text] : slot) values.emplace(name, CVariant(std::move(text)));
+
+    scopes.clear();
+    uint32_t count = 0;
+    serializer.ReadUnsigned(3, count);
+    const bool shortBefore = serializer.IsTruncated();
+    for (uint32_t i = 0; i < count && i < MAX_SCOPES; ++i) {
+        PushScope();
+        serializer.ReadObject(0, *scopes.back());
+        if (!shortBefore && serializer.IsTruncated()) break;
+    }
+}

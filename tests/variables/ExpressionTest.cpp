@@ -1,0 +1,99 @@
+// The expression language: values of well-formed expressions, the inputs that must fail, and
+// the effects on the store.
+#include <gtest/gtest.h>
+
+#include "base/Charset.h"
+#include "script/variables/VelmoraVariables.h"
+
+namespace {
+class ExpressionTest : public testing::Test {
+protected:
+    ExpressionTest()
+    {
+        store.AddQuoteCharacter('\'');
+        store.SetInt("i", 3);
+        store.SetString("item3", "x");
+        store.SetString("s", "abc");
+        store.SetString("n", "5");
+    }
+    CVelmoraVariables store;
+};
+}
+
+TEST_F(ExpressionTest, Values)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // precedence passes, each left to right
+        {"1+2*3", "7"}, {"(1+2)*3", "9"}, {"10-4-3", "3"}, {"100/10/5", "2"}, {"1+2<4==1", "1"},
+        {"0 || 1 && 0", "0"}, {"1 && 0 || 1", "1"}, {" 1 +\t2\r\n", "3"},
+        // C integer division
+        {"7/2", "3"}, {"-7/2", "-3"}, {"-7%3", "-1"}, {"0x1F+1", "32"},
+        // + concatenates unless both sides are numeric
+        {"'ab'+1", "ab1"}, {"'5'+1", "6"}, {"s+1", "abc1"}, {"n*2", "10"}, {"'a'+'b'", "ab"}, {"'x'*2", "0"},
+        // == compares numbers when it can, text otherwise; < always compares numbers
+        {"'abc'=='abc'", "1"}, {"10=='10'", "1"}, {"'010'==10", "1"}, {"'abc'!='abd'", "1"}, {"2<10", "1"},
+        {"'2'<'10'", "1"}, {"'b'>'a'", "0"}, {"3>=3", "1"}, {"3<=2", "0"},
+        // signs fold into number literals only
+        {"-5", "-5"}, {"+4", "4"}, {"3*-2", "-6"}, {"1--2", "3"}, {"0-x", "0"}, {"-2147483648", "-2147483648"},
+        // 32-bit arithmetic wraps; literals saturate as strtol does
+        {"2147483647+1", "-2147483648"}, {"-2147483648/-1", "-2147483648"}, {"-2147483648%-1", "0"},
+        {"65536*65536", "0"}, {"99999999999", "2147483647"},
+        // strings, names, parentheses
+        {"'a b'", "a b"}, {"'a\\'b'", "a'b"}, {"'abc", "abc"}, {"item(i)", "x"}, {"item(1+2)", "x"},
+        {"(1+2", "3"}, {"1)+5", "1"}, {"((((7))))", "7"}, {"a=1", "0"},
+    };
+    for (const auto& [expression, expected] : cases) {
+        std::optional<CVariant> value = store.Compute(expression);
+        ASSERT_TRUE(value) << expression;
+        EXPECT_EQ(value->ToString(), expected) << expression;
+    }
+}
+
+TEST_F(ExpressionTest, MalformedExpressionsFail)
+{
+    const char* cases[] = {
+        "7/0", "7%0", "1+(2/0)", "-x", "+(1)", "1 2", "1(2)", "x y", "1 'a'", "'it''s'", "a'b'", "*1", "1+",
+        "1 + * 2", "--5", "()", "", "   ", "(", "1 < = 2", "item(i/0)", "x ==",
+    };
+    for (const char* expression : cases) {
+        EXPECT_FALSE(store.Compute(expression)) << expression;
+        EXPECT_EQ(store.Evaluate(expression), "") << expression;
+    }
+}
+
+TEST_F(ExpressionTest, DeepNestingFailsWithoutExhaustingTheStack)
+{
+    std::string shallow = std::string(50, '(') + "1" + std::string(50, ')');
+    EXPECT_EQ(store.Evaluate(shallow), "1");
+    std::string deep = std::string(100000, '(') + "1";
+    EXPECT_FALSE(store.Compute(deep));
+    std::string deepName = "a" + std::string(100000, '(');
+    EXPECT_FALSE(store.Compute(deepName));
+}
+
+TEST_F(ExpressionTest, MissingVariablesAreCreatedWithZero)
+{
+    EXPECT_EQ(store.Evaluate("fresh+1"), "1");
+    ASSERT_NE(store.Find("fresh"), nullptr);
+    EXPECT_EQ(store.Find("fresh")->ToInt(), 0);
+    EXPECT_EQ(store.GetString("other"), "");
+    EXPECT_EQ(store.Find("other"), nullptr);
+}
+
+TEST_F(ExpressionTest, ShiftJisCharactersPassWholeThroughStringsAndNames)
+{
+    // The second byte of this character is a backslash; it must not escape the quote.
+    const std::string so = "\x83\x5C";
+    EXPECT_EQ(store.Evaluate("'" + so + "'+'!'"), so + "!");
+    store.SetString("v" + so, "found");
+    EXPECT_EQ(store.Evaluate("v" + so), "found");
+}
+
+TEST_F(ExpressionTest, UsesTheInnermostScopeFirst)
+{
+    store.PushScope();
+    store.TopScope()->SetString("i", "10");
+    EXPECT_EQ(store.Evaluate("i*2"), "20");
+    store.PopScope();
+    EXPECT_EQ(store.Evaluate("i*2"), "6");
+}
