@@ -27,3 +27,13 @@ std::string CCompute::Evaluate(std::string_view expression)
     std::optional<CVariant> value = Compute(expression);
     return value ? value->ToString() : std::string();
 }
+
+bool CCompute::EvaluateAttribute(std::string& value)
+{
+    size_t count = value.find_first_not_of('$');
+    if (count == 0) return false;
+    if (count == std::string::npos) count = value.size();
+    value.erase(0, count);
+    for (size_t i = 0; i < count; ++i) value = Evaluate(value);
+    return true;
+}

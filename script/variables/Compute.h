@@ -29,6 +29,10 @@ public:
     std::optional<CVariant> Compute(std::string_view expression);
     // The text of Compute's value, or "" when it fails.
     std::string Evaluate(std::string_view expression);
+    // A tag attribute value: when it begins with "$", the leading "$" characters are dropped
+    // and the rest is evaluated once per "$" ("$$x" is the value of the variable named by x).
+    // Returns true when the value was evaluated.
+    bool EvaluateAttribute(std::string& value);
 
 private:
     std::set<char> quotes;

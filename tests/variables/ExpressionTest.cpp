@@ -97,3 +97,19 @@ TEST_F(ExpressionTest, UsesTheInnermostScopeFirst)
     store.PopScope();
     EXPECT_EQ(store.Evaluate("i*2"), "6");
 }
+
+TEST_F(ExpressionTest, AttributeValuesAreEvaluatedOncePerDollar)
+{
+    store.SetString("pointer", "s");
+    const std::pair<const char*, const char*> cases[] = {
+        {"$i*2", "6"}, {"$$pointer", "abc"}, {"$pointer", "s"}, {"$7/0", ""}, {"$", ""}, {"$$", ""},
+    };
+    for (const auto& [attribute, expected] : cases) {
+        std::string value = attribute;
+        EXPECT_TRUE(store.EvaluateAttribute(value)) << attribute;
+        EXPECT_EQ(value, expected) << attribute;
+    }
+    std::string plain = "a$b";
+    EXPECT_FALSE(store.EvaluateAttribute(plain));
+    EXPECT_EQ(plain, "a$b");
+}
