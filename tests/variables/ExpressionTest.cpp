@@ -25,7 +25,7 @@ TEST_F(ExpressionTest, Values)
     const std::pair<const char*, const char*> cases[] = {
         // precedence passes, each left to right
         {"1+2*3", "7"}, {"(1+2)*3", "9"}, {"10-4-3", "3"}, {"100/10/5", "2"}, {"1+2<4==1", "1"},
-        {"0 || 1 && 0", "0"}, {"1 && 0 || 1", "1"}, {" 1 +\t2\r\n", "3"},
+        {"1 || 1 && 0", "0"}, {"1 && 0 || 1", "1"}, {"3 > 2 > 1", "0"}, {" 1 +\t2\r\n", "3"},
         // C integer division
         {"7/2", "3"}, {"-7/2", "-3"}, {"-7%3", "-1"}, {"0x1F+1", "32"},
         // + concatenates unless both sides are numeric
