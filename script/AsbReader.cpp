@@ -65,7 +65,7 @@ bool ReadAsb(const char* data, size_t size, CScriptContent& out)
     if (!IsAsb(data, size) || size < HEADER_SIZE) return true;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     CAsbCursor in(bytes + 5, bytes + size);
-    uint32_t count;
+    uint32_t count = 0;
     in.ReadU32(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t kind;

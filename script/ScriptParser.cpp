@@ -9,15 +9,15 @@
 
 CScriptParser::CScriptParser()
 {
-    start = cursor = end = text.data();
+    start = cursor = end = "";
+    for (unsigned char& length : charLengths) length = 1;
     RebuildStops();
 }
 
 CScriptParser::~CScriptParser() = default;
 
-void CScriptParser::Init(const std::string& source, int mode)
+void CScriptParser::Init(const std::string& text, int mode)
 {
-    text = source;
     start = cursor = text.data();
     end = start + strnlen(start, text.size());
     line = 1;
@@ -25,8 +25,11 @@ void CScriptParser::Init(const std::string& source, int mode)
     commandLine = 0;
     charset = mode;
     leadBytes.Clear();
-    for (int b = 0; b < 256; ++b)
-        if (CCharset::IsLeadByte(mode, static_cast<unsigned char>(b))) leadBytes.Add(static_cast<unsigned char>(b));
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char byte = static_cast<unsigned char>(b);
+        if (CCharset::IsLeadByte(mode, byte)) leadBytes.Add(byte);
+        charLengths[b] = static_cast<unsigned char>(1 + CCharset::TrailByteCount(mode, byte));
+    }
     RebuildStops();
 }
 
@@ -81,7 +84,7 @@ void CScriptParser::OnTagChar(char) {}
 void CScriptParser::OnLineCommand(char, const std::string&, std::vector<std::string>&) {}
 void CScriptParser::OnTag(char, char, const std::string&, Attributes&) {}
 void CScriptParser::OnTextStart() {}
-void CScriptParser::OnText(const std::string&) {}
+void CScriptParser::OnText(std::string&) {}
 void CScriptParser::OnLineEnd(const std::string&) {}
 void CScriptParser::OnBlankLine() {}
 
@@ -102,7 +105,7 @@ void CScriptParser::Advance()
 void CScriptParser::PassChar()
 {
     if (cursor >= end) return;
-    size_t length = CCharset::CharLength(charset, cursor, end - cursor);
+    size_t length = CharLength(cursor);
     if (length == 1) {
         Advance();
         return;
@@ -184,7 +187,7 @@ void CScriptParser::SkipLineComment(size_t markerLength)
 {
     const char* p = cursor + markerLength;
     while (p < end && *p != '\n')
-        p += IsLead(static_cast<unsigned char>(*p)) ? CCharset::CharLength(charset, p, end - p) : 1;
+        p += IsLead(static_cast<unsigned char>(*p)) ? CharLength(p) : 1;
     cursor = p;
     lineStart = 0;
 }
@@ -207,7 +210,7 @@ void CScriptParser::TakeEscaped(std::string& out)
 {
     Advance();   // the escape character itself vanishes
     if (cursor >= end) return;
-    size_t length = CCharset::CharLength(charset, cursor, end - cursor);
+    size_t length = CharLength(cursor);
     out.append(cursor, length);
     if (length == 1) Advance();
     else PassChar();
@@ -234,7 +237,7 @@ void CScriptParser::ReadRaw(const CByteSet& delimiters, std::string& out)
             TakeEscaped(out);
             continue;
         }
-        size_t length = CCharset::CharLength(charset, cursor, end - cursor);
+        size_t length = CharLength(cursor);
         out.append(cursor, length);
         PassChar();
     }
@@ -262,7 +265,7 @@ void CScriptParser::ReadToken(const CByteSet& delimiters, std::string& out)
             TakeEscaped(out);
             continue;
         }
-        size_t length = CCharset::CharLength(charset, cursor, end - cursor);
+        size_t length = CharLength(cursor);
         out.append(cursor, length);
         PassChar();
     }
@@ -421,7 +424,7 @@ char CScriptParser::CollectText(std::string& out, const char*& lastChar, size_t&
                 last = p++;
             } else if (leadBytes.Has(b)) {
                 last = p;
-                p += CCharset::CharLength(charset, p, end - p);
+                p += CharLength(p);
             } else {
                 break;
             }

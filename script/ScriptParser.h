@@ -17,9 +17,11 @@ public:
     CScriptParser();
     virtual ~CScriptParser();
 
-    // Takes a copy of `text` (parsing ends at its first zero byte) in the charset mode
-    // `charset` (CCharset::MODE) and rewinds to its start, line 1, at a line start.
+    // Sets the cursor to the start of `text` (parsing ends at its first zero byte), line 1, at a
+    // line start, in the charset mode `charset` (CCharset::MODE). The text is not copied: it
+    // must outlive the parse, so temporaries are refused.
     virtual void Init(const std::string& text, int charset);
+    void Init(std::string&& text, int charset) = delete;
     // Scans the whole text, calling the callbacks below in source order.
     virtual void Parse();
 
@@ -33,7 +35,8 @@ protected:
     virtual void OnLineCommand(char prefix, const std::string& name, std::vector<std::string>& arguments);
     virtual void OnTag(char open, char close, const std::string& name, Attributes& attributes);
     virtual void OnTextStart();
-    virtual void OnText(const std::string& text);
+    // `text` may be taken over (moved from) by the callee.
+    virtual void OnText(std::string& text);
     virtual void OnLineEnd(const std::string& lastChar);
     virtual void OnBlankLine();
 
@@ -85,6 +88,13 @@ protected:
 
 private:
     bool IsLead(unsigned char b) const { return leadBytes.Has(b); }
+    // Byte length of the character at `p`, never past the end of the text.
+    size_t CharLength(const char* p) const
+    {
+        size_t length = charLengths[static_cast<unsigned char>(*p)];
+        size_t remaining = static_cast<size_t>(end - p);
+        return length < remaining ? length : remaining;
+    }
     // Skips a comment that starts at the cursor; false when none does.
     bool SkipComment();
     void SkipLineComment(size_t markerLength);
@@ -96,7 +106,6 @@ private:
     // Bytes that make the token, raw and text loops leave their fast path.
     void RebuildStops();
 
-    std::string text;
     const char* start = nullptr;
     const char* cursor = nullptr;
     const char* end = nullptr;
@@ -115,6 +124,7 @@ private:
     char escape = '\\';
 
     CByteSet leadBytes;
+    unsigned char charLengths[256] = {};   // character length by first byte in this charset
     CByteSet commentStarts;   // first bytes of every comment marker
     CByteSet blankStops;      // bytes SkipBlank may act on without spaces and newlines
     CByteSet textStops;       // bytes a text run must look at one by one

@@ -2,6 +2,8 @@
 // control structures and directives are in VelmoraParserControl.cpp.
 #include "script/VelmoraParser.h"
 
+#include <algorithm>
+
 #include "base/Charset.h"
 #include "files/Ini.h"
 #include "script/TagIni.h"
@@ -22,6 +24,16 @@ CVelmoraParser::CVelmoraParser(std::shared_ptr<const CIni> table) : lineCommands
 
 CVelmoraParser::~CVelmoraParser() = default;
 
+void CVelmoraParser::Init(const std::string& text, int charset)
+{
+    CScriptParser::Init(text, charset);
+    // Nearly every block starts at a bracket, an "@" or a line: counting them first spares the
+    // block list its regrowth (moving every block) on large scripts.
+    size_t estimate = 1;
+    for (char c : text) estimate += c == '[' || c == '@' || c == '\n';
+    result.blocks.reserve(estimate);
+}
+
 void CVelmoraParser::Configure()
 {
     AddTagChar('@');
@@ -41,7 +53,11 @@ std::string CVelmoraParser::Localize(const char* utf8) const
 
 void CVelmoraParser::AddMessage(const std::string& text)
 {
-    result.messages.push_back("(" + std::to_string(CurrentLine()) + "): " + text);
+    std::string message = "(";
+    message += std::to_string(CurrentLine());
+    message += "): ";
+    message += text;
+    result.messages.push_back(std::move(message));
 }
 
 int CVelmoraParser::Append(const std::string& name, Attributes& attributes)
@@ -112,7 +128,7 @@ void CVelmoraParser::ParseText()
     CScriptParser::ParseText();
 }
 
-void CVelmoraParser::OnText(const std::string& text)
+void CVelmoraParser::OnText(std::string& text)
 {
     // Leading spaces go, unless the run was written as spaces, an escape and a space: then only
     // the spaces before the escape go and the escaped space stays.
@@ -128,8 +144,9 @@ void CVelmoraParser::OnText(const std::string& text)
     }
     if (strip == std::string::npos) strip = text.find_first_not_of(' ');
     if (strip == std::string::npos || strip >= text.size()) return;
+    text.erase(0, strip);
     Attributes attributes;
-    attributes.emplace(ScriptNames::DATA, text.substr(strip));
+    attributes.emplace(ScriptNames::DATA, std::move(text));
     result.blocks.emplace_back(ScriptNames::PRINT, std::move(attributes), CurrentLine());
 }
 

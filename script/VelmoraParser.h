@@ -23,6 +23,9 @@ public:
     explicit CVelmoraParser(std::shared_ptr<const CIni> lineCommands);
     ~CVelmoraParser() override;
 
+    void Init(const std::string& text, int charset) override;
+    void Init(std::string&& text, int charset) = delete;
+
     const CScriptContent& GetResult() const { return result; }
     // Hands the blocks, labels and messages over; the parser is done with them.
     CScriptContent TakeResult() { return std::move(result); }
@@ -35,7 +38,7 @@ protected:
     void OnLineCommand(char prefix, const std::string& name, std::vector<std::string>& arguments) override;
     void OnTag(char open, char close, const std::string& name, Attributes& attributes) override;
     void OnTextStart() override;
-    void OnText(const std::string& text) override;
+    void OnText(std::string& text) override;
     void OnLineEnd(const std::string& lastChar) override;
     void OnBlankLine() override;
     void ParseText() override;

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int charset = data[0] % 3;
     const bool withIni = (data[0] & 4) != 0;
     CVelmoraParser parser(withIni ? TagIni() : nullptr);
-    parser.Init(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), charset);
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    parser.Init(text, charset);
     parser.Parse();
     const CScriptContent& result = parser.GetResult();
     const long count = static_cast<long>(result.blocks.size());
