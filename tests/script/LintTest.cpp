@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -36,6 +37,7 @@ protected:
 
     void Write(const std::string& name, const std::string& bytes)
     {
+        fs::create_directories((folder / name).parent_path());
         std::ofstream(folder / name, std::ios::binary) << bytes;
     }
 
@@ -84,5 +86,23 @@ TEST_F(ScriptLint, ExitStatus)
     EXPECT_EQ(Run("clean.iet missing.iet utf8.iet", output), 2);
     EXPECT_EQ(Run("-dump script.asb", output), 0);
     EXPECT_EQ(output, "0\t2\tb\n*l\t0\n");
+}
+
+// Scripts and tag.ini inside the game folder's archive are read as the engine reads them.
+TEST_F(ScriptLint, ReadsFromTheMainArchive)
+{
+#ifndef VELMORA_PACK_PATH
+    GTEST_SKIP() << "velmora-pack is not part of this build";
+#else
+    fs::remove(folder / "tag.ini");
+    Write("data/tag.ini", "[fg]\n0=name\n");
+    Write("data/story.iet", "fg yuki\n");
+    std::string command = "cd '" + folder.string() + "' && '" VELMORA_PACK_PATH "' create root.pfs data >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove_all(folder / "data");
+    std::string output;
+    EXPECT_EQ(Run("-dump story", output), 0);
+    EXPECT_EQ(output, "0\t1\tfg\tname=yuki\n");
+#endif
 }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Charset.h"
-#include "files/FileFactory.h"
+#include "files/pack/VelmoraPackFile.h"
 #include "script/ScriptLoader.h"
 #include "tools/lint/Dump.h"
 
@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     }
     if (names.empty()) return Usage();
 
-    CFileFactory files;   // loose files of the game folder
+    // Loose files first, then the game folder's archives, as the engine reads game data.
+    CVelmoraPackFileFactory files;
     int status = CLEAN;
     for (const std::string& name : names) {
         STATUS result = LintFile(files, name, dump);
