@@ -1,0 +1,86 @@
+// Archive costs: loading the index of a 50,000-entry archive, and opening and reading 10,000
+// small entries from an archive against the same files loose on disk.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/MainArchive.h"
+#include "files/pack/PackCache.h"
+#include "files/pack/VelmoraPackFile.h"
+#include "tools/pack/PackWriter.h"
+
+namespace {
+const int INDEX_ENTRIES = 50000;
+const int SMALL_ENTRIES = 10000;
+const size_t SMALL_SIZE = 512;
+
+std::string Name(const char* format, int i)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, format, i);
+    return name;
+}
+
+// The game folder, made once: big_pf0.pfs and big_pf3.pfs (50,000 entries), root.pfs (10,000
+// entries of 512 bytes) and the same 10,000 files loose under loose/.
+void MakeGameFolder()
+{
+    static bool made = false;
+    if (made) return;
+    made = true;
+    char pattern[] = "/tmp/velmora-bench-pack-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    std::filesystem::current_path(pattern);
+    std::string error;
+    for (const char* version : {"pf0", "pf3"}) {
+        std::vector<CPackSource> big;
+        for (int i = 0; i < INDEX_ENTRIES; ++i) big.push_back({Name("image\\ev\\cg%05d.png", i), "", "0123456789abcdef"});
+        if (CPackWriter().WriteFile(std::string("big_") + version + ".pfs", version, big, error)) std::abort();
+    }
+    std::vector<CPackSource> small;
+    std::filesystem::create_directories("loose");
+    std::string content(SMALL_SIZE, 'x');
+    for (int i = 0; i < SMALL_ENTRIES; ++i) {
+        small.push_back({Name("data\\e%05d.bin", i), "", content});
+        std::ofstream(Name("loose/e%05d.bin", i), std::ios::binary) << content;
+    }
+    if (CPackWriter().WriteFile("root.pfs", "pf3", small, error)) std::abort();
+    SetMainArchive("root.pfs");
+}
+
+void LoadIndex(benchmark::State& state, const char* archive)
+{
+    MakeGameFolder();
+    for (auto _ : state) {
+        ClearFileCache();
+        if (CVelmoraPackFile().LoadIndex(archive)) state.SkipWithError("index did not load");
+    }
+    state.SetItemsProcessed(state.iterations() * INDEX_ENTRIES);
+}
+
+void OpenAndRead(benchmark::State& state, const char* format)
+{
+    MakeGameFolder();
+    ClearFileCache();
+    std::vector<std::string> names;
+    for (int i = 0; i < SMALL_ENTRIES; ++i) names.push_back(Name(format, i));
+    char buffer[SMALL_SIZE];
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            CVelmoraPackFile file;
+            if (file.Open(name.c_str()) || file.Read(buffer, sizeof buffer) != SMALL_SIZE) state.SkipWithError("read failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * SMALL_ENTRIES);
+}
+}
+
+BENCHMARK_CAPTURE(LoadIndex, pf3_50000_entries, "big_pf3.pfs")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadIndex, pf0_50000_entries, "big_pf0.pfs")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenAndRead, archive_10000_entries, "data\\e%05d.bin")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenAndRead, loose_10000_files, "loose\\e%05d.bin")->Unit(benchmark::kMillisecond);
