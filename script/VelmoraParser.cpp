@@ -111,7 +111,10 @@ void CVelmoraParser::OnLineCommand(char prefix, const std::string& name, std::ve
 
 void CVelmoraParser::OnTag(char, char, const std::string& name, Attributes& attributes)
 {
-    if (!name.empty() && name[0] == '&') OnDirective(name, attributes);
+    // Most tags are ordinary: only names starting like a special one are compared in full.
+    const char first = name.empty() ? '\0' : name[0];
+    if (first != '&' && first != 'i' && first != 'e' && first != '/' && first != 'l') Append(name, attributes);
+    else if (first == '&') OnDirective(name, attributes);
     else if (name == "if") OnIf(name, attributes);
     else if (name == "elseif") OnElseIf(name, attributes);
     else if (name == "else") OnElse();
