@@ -1,13 +1,34 @@
-// Process lifecycle: backend choice, start-up, boot script, shutdown.
+// Process lifecycle: backend choice, start-up, the engine run, shutdown.
 #include "app/Application.h"
 
 #include <cstdio>
 
 #include "app/CommandLine.h"
 #include "app/DynamicVariables.h"
+#include "app/GameRun.h"
 #include "app/Startup.h"
-#include "files/FileFactory.h"
+#include "files/pack/VelmoraPackFile.h"
 #include "platform/IPlatform.h"
+
+namespace {
+// Status for a run whose options (such as the drive file) could not be read.
+const int BAD_OPTIONS = 2;
+
+int RunGame(IPlatform& platform, const CFileFactory& files, CStartup& startup)
+{
+    CGameRun run(platform, files);
+    std::string error;
+    if (run.Configure(CDynamicVariables::GetInstance().GetStringMap("ApplicationArguments"), error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return BAD_OPTIONS;
+    }
+    if (run.Start()) {
+        platform.GetMessageBox().Show(CStartup::failureCaption, startup.BuildBootFailureText(), IMessageBox::ICON_ERROR);
+        return 1;
+    }
+    return run.Run();
+}
+}
 
 int RunApplication(int argc, const char* const* argv)
 {
@@ -18,17 +39,14 @@ int RunApplication(int argc, const char* const* argv)
         std::fprintf(stderr, "velmora: no platform backend could start\n");
         return 1;
     }
-    CFileFactory files;
+    // Every read of game data, system.ini included, sees loose files and archives alike.
+    CVelmoraPackFileFactory files;
     CStartup startup(*platform, files);
     int status = 0;
     switch (startup.Configure(commandLine)) {
     case CStartup::END_OK: break;
     case CStartup::END_FAILED: status = 1; break;
-    case CStartup::CONTINUE:
-        // The window and the engine core take over from here once they exist; for now a
-        // successful start ends after the boot script has been found.
-        if (startup.OpenBootScript()) status = 1;
-        break;
+    case CStartup::CONTINUE: status = RunGame(*platform, files, startup); break;
     }
     CDynamicVariables::Release();
     return status;

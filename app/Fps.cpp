@@ -16,6 +16,7 @@ CFps::CFps(IClock& clock, unsigned rate) : clock(clock), rate(rate ? rate : 60)
 void CFps::Reset()
 {
     period = static_cast<int32_t>(1024000 / rate);
+    started = false;
     last = 0;
     carry = 0;
     late = false;
@@ -32,17 +33,19 @@ void CFps::Tick()
 {
     uint32_t fine = ReadFine();
     if (fast) {
-        last = 0;
+        started = false;
         late = false;
         return;
     }
-    if (last == 0) {
+    if (!started) {
+        started = true;
         last = fine;
         late = false;
         return;
     }
     if (fine - last > stallLimit) {
         Reset();
+        started = true;
         last = fine;
         return;
     }

@@ -28,6 +28,7 @@ private:
     int32_t period = 0;
     uint32_t now = 0;
     uint32_t last = 0;
+    bool started = false;   // a clock may read 0, so "no frame yet" is a flag of its own
     int32_t carry = 0;
     bool late = false;
     bool fast = false;

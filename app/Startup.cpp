@@ -111,14 +111,6 @@ void CStartup::FixSaveFolder()
     store.SetString("SaveDataPath", folder);
 }
 
-bool CStartup::OpenBootScript()
-{
-    CFilePtr boot = files.Create();
-    if (!boot->Open(CDynamicVariables::GetInstance().GetString("ini.Boot").c_str())) return false;
-    platform.GetMessageBox().Show(failureCaption, BuildBootFailureText(), IMessageBox::ICON_ERROR);
-    return true;
-}
-
 std::string CStartup::BuildBootFailureText() const
 {
     CDynamicVariables& store = CDynamicVariables::GetInstance();

@@ -17,9 +17,6 @@ public:
     // the END results mean the process ends now (a screen-saver request, or a failure that was
     // already reported).
     RESULT Configure(const std::string& commandLine);
-    // Loads the boot script; on failure shows the boot failure box and returns true.
-    bool OpenBootScript();
-
     // The boot failure text, built from the current configuration.
     std::string BuildBootFailureText() const;
     static const char* const failureCaption;

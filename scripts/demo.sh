@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j 2 --target velmora
-exec build/bin/velmora examples/demo "$@"
+# Until the game window exists the demo runs headless for ten seconds and shows its log.
+exec build/bin/velmora examples/demo -headless -frames 600 "$@"

@@ -13,7 +13,7 @@ class CScriptedClock : public IClock {
 public:
     uint32_t GetMilliseconds() override { return now; }
     void Sleep(uint32_t ms) override { sleeps.push_back(ms); now += ms; }
-    uint32_t now = 1000;
+    uint32_t now = 0;   // a clock may start at zero (the headless one does)
     std::vector<uint32_t> sleeps;
 };
 }

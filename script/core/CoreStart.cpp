@@ -1,0 +1,74 @@
+// Building the engine core and (re)starting it: the state every start resets, then the boot
+// script. Subsystems that do not exist yet get their place here as they arrive.
+#include <ctime>
+#include <strings.h>
+
+#include "app/DynamicVariables.h"
+#include "script/core/Caret.h"
+#include "script/core/Velmora.h"
+#include "script/variables/VarCommand.h"
+#include "script/variables/VelmoraVariables.h"
+
+CVelmora::CVelmora(const CFileFactory& files, IEngineInput* input)
+    : files(files), input(input), variables(std::make_unique<CVelmoraVariables>()),
+      random(static_cast<uint32_t>(std::time(nullptr))), caret(std::make_unique<CCaret>())
+{
+    RegisterTags();
+    variables->AddQuoteCharacter('\'');
+    CreateVarCommand();
+}
+
+CVelmora::~CVelmora() = default;
+
+int CVelmora::GetStatus() const
+{
+    return caret->status;
+}
+
+int CVelmora::Random()
+{
+    return static_cast<int>(random() % 65536u);
+}
+
+bool CVelmora::Start()
+{
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    std::string boot = config.GetString("ini.Boot");
+    charset = strcasecmp(config.GetString("ini.Charset").c_str(), "utf-8") == 0 ? 2 : 0;
+    ResetState();
+    *caret = CCaret();
+    caret->file = boot;
+    debugMode = config.GetInt("ini.DebugMode");
+    debugLevel = config.GetInt("ini.DebugLevel");
+    SetVariable("s.bgmvol", 1000);
+    SetVariable("s.sevol", 1000);
+    SetVariable("s.automodewait", 1000);
+    // The global and system save files are read here once save data exists.
+    PublishSystemVariables();
+    return LoadScript(caret->file);
+}
+
+void CVelmora::ResetState()
+{
+    automode = false;
+    automodeAllowed = false;
+    skipAllowed = true;
+    ResetVariables();
+    macroFiles = {"macro.iet"};
+    alreadyReadTracking = true;
+    lastAlreadyRead = 0;
+    callStack.clear();
+    deferredHandlers.clear();
+    hideRequest = backlogRequest = rightClickRequest = false;
+    rightClickEnabled = false;
+    rightClickFile = "rclick.iet";
+    rightClickMode = false;
+    rightClickDepth = 0;
+    keyEvents.clear();
+    for (CScriptBlock& event : systemEvents) event = CScriptBlock();
+}
+
+size_t CVelmora::GetCallDepth() const
+{
+    return callStack.size();
+}

@@ -1,0 +1,266 @@
+// The frame step: the script loop over the interpreter status, block execution with "$"
+// evaluation and the unknown-tag (macro) procedure, the status machine and the wait checks.
+#include "base/Charset.h"
+#include "script/core/Caret.h"
+#include "script/core/IEngineInput.h"
+#include "script/core/Velmora.h"
+
+namespace {
+const int DECIDE_ROLE = 0;
+const int RIGHT_CLICK_ROLE = 1;
+const int LEAVE_RIGHT_CLICK_ROLE = 2;
+const int AUTOMODE_ON_ROLE = 9;
+const int COMMAND_SKIP_ON_ROLE = 12;
+const int COMMAND_SKIP_OFF_ROLE = 13;
+const int CONTROL_SKIP_ROLE = 14;
+const int AUTOMODE_OFF_ROLE = 10;
+const int RELOAD_KEY = 116;   // F5
+}
+
+void CVelmora::Update(uint32_t time)
+{
+    now = time;
+    clickTaken[0] = clickTaken[1] = false;
+    if (automode && input && input->IsRoleTriggered(AUTOMODE_OFF_ROLE)) {
+        automode = false;
+        return;
+    }
+    if (commandSkip && input && input->IsRoleTriggered(COMMAND_SKIP_OFF_ROLE)) {
+        commandSkip = false;
+        return;
+    }
+    bool held = input && input->IsRoleHeld(CONTROL_SKIP_ROLE);
+    if (controlSkip && !held) controlSkip = false;
+    else if (!controlSkip && held && skipAllowed) controlSkip = true;
+    while (RunPass()) {
+    }
+}
+
+// One pass of the script loop; true when another pass should follow.
+bool CVelmora::RunPass()
+{
+    bool decide = input && input->IsRoleTriggered(DECIDE_ROLE);
+    switch (caret->status) {
+    case RUN:
+        return RunNextBlock();
+    case EFFECT_WAIT:
+        // No running effect exists yet to be cut short; the wait ends as a finished effect does.
+        if (decide || IsSkipping()) {
+            RestoreStatus();
+            SetVariable("s.clickskip", 1);
+        }
+        return false;
+    case CLICK_WAIT:
+    case STOP:
+    case WAIT:
+        if (caret->status != WAIT) {
+            UI_ACTION action = CheckUserInterface();
+            if (action == UI_NEXT_PASS) return true;
+            if (action == UI_END) return false;
+        }
+        if (CheckWaits()) {
+            SetStatus(RUN);
+            return true;
+        }
+        return false;
+    default:
+        // HIDE, BACKLOG, VIDEO, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
+        // for subsystems that end them.
+        return false;
+    }
+}
+
+bool CVelmora::RunNextBlock()
+{
+    if (!caret->pending.empty()) {
+        CScriptBlock block = std::move(caret->pending.front());
+        caret->pending.pop_front();
+        ExecuteTag(block, false);
+    } else {
+        auto script = scripts.find(caret->file);
+        if (caret->file.empty() || script == scripts.end() || caret->index < 0 ||
+            caret->index >= static_cast<int>(script->second.size())) {
+            if (Return()) {
+                SetStatus(EXIT);
+                return false;
+            }
+            return true;
+        }
+        int index = caret->index;
+        TrackAlreadyRead(caret->file, index);
+        if (caret->file.empty()) return true;
+        CScriptBlock block = scripts[caret->file][index];
+        ++caret->index;
+        ExecuteTag(block, false);
+    }
+    return caret->status == RUN;
+}
+
+void CVelmora::TrackAlreadyRead(const std::string& file, int index)
+{
+    if (!alreadyReadTracking || scripts[file][index].GetName() == "alreadyread") return;
+    std::set<int>& read = alreadyRead[file];
+    if (!read.count(index)) {
+        if (!skipUnread) commandSkip = false;
+        read.insert(index);
+        if (lastAlreadyRead == 1) {
+            SetVariable("s.status.alreadyread", 0);
+            lastAlreadyRead = 0;
+        }
+    } else if (lastAlreadyRead == 0) {
+        SetVariable("s.status.alreadyread", 1);
+        lastAlreadyRead = 1;
+    }
+}
+
+void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
+{
+    if (block.GetName().empty()) return;
+    int outerLine = currentLine;
+    currentLine = block.GetLine();
+    EvaluateAttributes(block, restoring);
+    auto handler = tags.find(block.GetName());
+    if (handler != tags.end()) (this->*handler->second)(block, restoring);
+    else RunUnknownTag(block);
+    currentLine = outerLine;
+}
+
+void CVelmora::EvaluateAttributes(CScriptBlock& block, bool restoring)
+{
+    bool trace = debugMode != 0 && !restoring && block.GetName()[0] != '\v';
+    std::string text;
+    for (auto& [name, value] : block.GetAttributes()) {
+        bool evaluated = !value.empty() && value[0] == '$';
+        if (evaluated) {
+            size_t count = value.find_first_not_of('$');
+            if (count == std::string::npos) count = value.size();
+            std::string result = value.substr(count);
+            for (size_t k = 0; k < count; ++k) result = Evaluate(result);
+            if (trace && name[0] != '\v') text += " " + name + "=\"" + value + "\"(" + result + ")";
+            value = result;
+        } else if (trace && name[0] != '\v') {
+            text += " " + name + "=\"" + value + "\"";
+        }
+    }
+    if (!trace) return;
+    if (block.GetLine() < 1) Log(3, "%s%s", block.GetName().c_str(), text.c_str());
+    else Log(3, "%s(%d): %s%s", caret->file.c_str(), block.GetLine(), block.GetName().c_str(), text.c_str());
+}
+
+void CVelmora::RunUnknownTag(CScriptBlock& block)
+{
+    for (const std::string& macroFile : std::vector<std::string>(macroFiles)) {
+        std::string name = macroFile;
+        if (LoadScript(name)) continue;
+        auto found = labels[name].find(block.GetName());
+        if (found == labels[name].end()) continue;
+        if (Call(name, block.GetName())) return;
+        // The macro sees the tag's attributes as variables of its own call level.
+        for (const auto& [key, value] : block.GetAttributes()) SetLocalVariable(key, value);
+        return;
+    }
+    Log(1, "%s(%d): [%s] %s", caret->file.c_str(), block.GetLine(), block.GetName().c_str(),
+        CCharset::Literal("未知のタグ、または未定義のマクロです。", charset));
+}
+
+void CVelmora::SetStatus(int status)
+{
+    if (caret->status == LOADING) return;
+    int previous = caret->status;
+    caret->previousStatus = previous;
+    caret->status = status;
+    switch (status) {
+    case RUN:
+        caret->waitUntil = 0;
+        caret->waitInEffects = caret->waitOutEffects = false;
+        caret->waitSound = caret->waitVideo = false;
+        caret->clickEndsWait = false;
+        break;
+    case HIDE: RunHandler(systemEvents[HIDE_IN]); break;
+    case BACKLOG: RunHandler(systemEvents[BACKLOG_IN]); break;
+    default: break;
+    }
+}
+
+void CVelmora::RestoreStatus()
+{
+    int left = caret->status;
+    caret->status = caret->previousStatus;
+    std::deque<CScriptBlock> handlers;
+    handlers.swap(deferredHandlers);
+    for (const CScriptBlock& handler : handlers) RunHandler(handler);
+    if (left == HIDE) RunHandler(systemEvents[HIDE_OUT]);
+    if (left == BACKLOG) RunHandler(systemEvents[BACKLOG_OUT]);
+}
+
+// The checks a waiting script makes for the player's requests, first that applies wins.
+CVelmora::UI_ACTION CVelmora::CheckUserInterface()
+{
+    auto triggered = [this](int role) { return input && input->IsRoleTriggered(role); };
+    if (input) {
+        for (const auto& [code, event] : keyEvents)
+            if (input->IsKeyPressed(code) && !RunHandler(event)) return UI_END;
+    }
+    if (rightClickMode && (triggered(LEAVE_RIGHT_CLICK_ROLE) || rightClickRequest)) {
+        rightClickRequest = false;
+        for (int k = rightClickDepth; k > 0; --k) Return();
+        Jump(rightClickFile, "leave");
+        return UI_NEXT_PASS;
+    }
+    if (!rightClickMode && ((rightClickEnabled && triggered(RIGHT_CLICK_ROLE)) || rightClickRequest) &&
+        caret->file != rightClickFile) {
+        rightClickRequest = false;
+        if (!Call(rightClickFile, "")) {
+            rightClickMode = true;
+            rightClickDepth = 0;
+        }
+        return UI_NEXT_PASS;
+    }
+    if (triggered(AUTOMODE_ON_ROLE)) {
+        automode = true;
+        return UI_END;
+    }
+    if (triggered(COMMAND_SKIP_ON_ROLE)) {
+        commandSkip = true;
+        return UI_END;
+    }
+    if (debugMode != 0 && input && input->IsKeyPressed(RELOAD_KEY)) {
+        ReloadScripts();
+        return UI_END;
+    }
+    return UI_NONE;
+}
+
+void CVelmora::ReloadScripts()
+{
+    scripts.clear();
+    labels.clear();
+    for (CCaret& entry : callStack) LoadScript(entry.file);
+    LoadScript(caret->file);
+    if (messageBox)
+        messageBox(CCharset::Literal("デバッグ", charset),
+                   CCharset::Literal("読み込み済みのスクリプトを全て破棄し、\n現在のスクリプトを再読み込みしました。\n"
+                                     "スクリプトを編集した場合は、\n実行位置がずれることによって、\n異常な動作になることがあります。",
+                                     charset));
+}
+
+// True when the current wait has ended.
+bool CVelmora::CheckWaits()
+{
+    if (caret->status == CLICK_WAIT) {
+        bool decide = input && input->IsRoleTriggered(DECIDE_ROLE);
+        // No message layer runs in-effects yet, so a click or skipping always ends the wait.
+        if (decide || IsSkipping()) return true;
+        if (automode && caret->waitUntil == 0)
+            caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
+    }
+    if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0) return true;
+    return false;
+}
+
+bool CVelmora::OnWindowButton(int button)
+{
+    if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP) RestoreStatus();
+    SetVariable("s.status.windowbutton", button);
+    return !RunHandler(systemEvents[WINDOW_BUTTON]);
+}

@@ -1,0 +1,70 @@
+// The core's uses of the variable store: "$" evaluation, engine-set variables, the local scope
+// of each call level, and the reset at start.
+#include "app/DynamicVariables.h"
+#include "script/core/Caret.h"
+#include "script/core/Velmora.h"
+#include "script/variables/SystemVariables.h"
+#include "script/variables/VarCommand.h"
+#include "script/variables/VelmoraVariables.h"
+
+std::string CVelmora::Evaluate(const std::string& expression)
+{
+    return variables->Evaluate(expression);
+}
+
+void CVelmora::SetVariable(const std::string& name, int value)
+{
+    variables->SetInt(name, value);
+}
+
+int CVelmora::GetIntVariable(const std::string& name)
+{
+    return variables->GetInt(name);
+}
+
+void CVelmora::OpenLocalScope()
+{
+    variables->PushScope();
+}
+
+void CVelmora::CloseLocalScope()
+{
+    variables->PopScope();
+}
+
+void CVelmora::SetLocalVariable(const std::string& name, const std::string& value)
+{
+    if (CVelmoraVariables* scope = variables->TopScope()) scope->SetString(name, value);
+}
+
+void CVelmora::ResetVariables()
+{
+    while (variables->GetScopeDepth() > 0) variables->PopScope();
+    variables->Erase("");
+    variables->SetCharsetKind(charset);
+}
+
+void CVelmora::PublishSystemVariables()
+{
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    SystemVariables::Publish(*variables, config.GetString("GameDataPath"), config.GetString("SaveDataPath"));
+}
+
+void CVelmora::CreateVarCommand()
+{
+    CVarCommand::CEnvironment environment;
+    environment.random = [this] { return Random(); };
+    environment.files = &files;
+    environment.log = [this](int level, const std::string& line) { Log(level, "%s", line.c_str()); };
+    varCommand = std::make_unique<CVarCommand>(*variables, std::move(environment));
+}
+
+void CVelmora::TagVar(CScriptBlock& block, bool)
+{
+    // The folders are read at each use: a reset may follow a change of them.
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
+    varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
+    // Forms that read the screen, layers, sounds or fonts arrive with those subsystems.
+    varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine());
+}

@@ -1,0 +1,163 @@
+// CVelmora: the engine core. It owns the loaded scripts, the script position and call stack,
+// the tag table and the interpreter status, and runs scenario blocks once per frame until a
+// block makes the script wait.
+//
+// Sections: statuses and types; life cycle and the frame step; script control for handlers;
+// the log; state (scripts, position, modes, subsystems).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "script/ScriptBlock.h"
+
+class CFileFactory;
+class CVarCommand;
+class CVelmoraVariables;
+class IEngineInput;
+
+class CVelmora {
+public:
+    enum STATUS {
+        RUN = 0, CLICK_WAIT = 1, EFFECT_WAIT = 2, STOP = 3, WAIT = 4, HIDE = 5, BACKLOG = 6,
+        VIDEO = 7, HTTP = 8, DIALOG = 9, LOADING = 12, EXIT = 13
+    };
+    // The system event blocks, in the order the setonX tags address them.
+    enum SYSTEM_EVENT {
+        AUTOMODE_IN, AUTOMODE_OUT, COMMAND_SKIP_IN, COMMAND_SKIP_OUT, CONTROL_SKIP_IN, CONTROL_SKIP_OUT,
+        HIDE_IN, HIDE_OUT, BACKLOG_IN, BACKLOG_OUT, WINDOW_BUTTON, DIRECTION_CHANGE, SYSTEM_EVENT_COUNT
+    };
+    class CCaret;
+    using Handler = void (CVelmora::*)(CScriptBlock& block, bool restoring);
+    // Receives each log line (UTF-8, with its newline) in debug mode 1.
+    using LogOutput = std::function<void(const std::string& line)>;
+    // Shows a box with an OK button; caption and text in the game's charset.
+    using MessageBox = std::function<void(const std::string& caption, const std::string& text)>;
+
+    // `input` may be null (no player input, as in a headless run without a drive file).
+    CVelmora(const CFileFactory& files, IEngineInput* input);
+    ~CVelmora();
+    CVelmora(const CVelmora&) = delete;
+    CVelmora& operator=(const CVelmora&) = delete;
+
+    // Resets the engine state and loads the boot script; true on failure.
+    bool Start();
+    // One frame at `now` milliseconds.
+    void Update(uint32_t now);
+
+    void ExecuteTag(CScriptBlock& block, bool restoring);
+    bool LoadScript(std::string& name);
+    bool Jump(const std::string& file, const std::string& label);
+    bool Call(const std::string& file, const std::string& label);
+    bool Return();
+    void SetStatus(int status);
+    void RestoreStatus();
+    bool RunHandler(const CScriptBlock& event);
+    void DispatchEvent(int kind, bool penetration, const CScriptBlock& block);
+    bool OnWindowButton(int button);
+    void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    int GetStatus() const;
+    bool IsSkipping() const { return skipAllowed && (commandSkip || controlSkip); }
+    CVelmoraVariables& GetVariables() { return *variables; }
+    const std::string& GetLogBuffer() const { return logBuffer; }
+    void SetLogOutput(LogOutput output) { logOutput = std::move(output); }
+    void SetMessageBox(MessageBox box) { messageBox = std::move(box); }
+    const CCaret& GetCaret() const { return *caret; }
+    size_t GetCallDepth() const;
+    // Draws from the engine's generator: 0 to 65535.
+    int Random();
+
+    // Calls nested deeper than this are refused with a log line instead of growing forever.
+    static constexpr size_t maxCallDepth = 10000;
+
+private:
+    // The frame step (CoreUpdate.cpp).
+    bool RunPass();
+    bool RunNextBlock();
+    enum UI_ACTION { UI_NONE, UI_NEXT_PASS, UI_END };
+    UI_ACTION CheckUserInterface();
+    void ReloadScripts();
+    bool CheckWaits();
+    void TrackAlreadyRead(const std::string& file, int index);
+    void RunUnknownTag(CScriptBlock& block);
+    void EvaluateAttributes(CScriptBlock& block, bool restoring);
+    void ResetState();
+
+    // Every use of the variable store goes through these (CoreVariables.cpp).
+    std::string Evaluate(const std::string& expression);
+    void SetVariable(const std::string& name, int value);
+    int GetIntVariable(const std::string& name);
+    void OpenLocalScope();
+    void CloseLocalScope();
+    void SetLocalVariable(const std::string& name, const std::string& value);
+    void ResetVariables();
+    void PublishSystemVariables();
+    void CreateVarCommand();
+
+    // Tag handlers (FlowTags.cpp) and the table that names them.
+    void RegisterTags();
+    void TagGoto(CScriptBlock& block, bool restoring);
+    void TagTag(CScriptBlock& block, bool restoring);
+    void TagStop(CScriptBlock& block, bool restoring);
+    void TagJump(CScriptBlock& block, bool restoring);
+    void TagCall(CScriptBlock& block, bool restoring);
+    void TagReturn(CScriptBlock& block, bool restoring);
+    void TagExit(CScriptBlock& block, bool restoring);
+    void TagClickWait(CScriptBlock& block, bool restoring);
+    void TagWait(CScriptBlock& block, bool restoring);
+    void TagMacroAdd(CScriptBlock& block, bool restoring);
+    void TagMacroDel(CScriptBlock& block, bool restoring);
+    void TagCondition(CScriptBlock& block, bool restoring);
+    void TagLua(CScriptBlock& block, bool restoring);
+    void TagDebug(CScriptBlock& block, bool restoring);
+    void TagDebugPrint(CScriptBlock& block, bool restoring);
+    void TagVar(CScriptBlock& block, bool restoring);
+
+    const CFileFactory& files;
+    IEngineInput* input;
+    std::map<std::string, Handler> tags;
+    std::unique_ptr<CVelmoraVariables> variables;
+    std::unique_ptr<CVarCommand> varCommand;
+    std::mt19937 random;
+
+    // Scripts and position.
+    std::map<std::string, std::vector<CScriptBlock>> scripts;
+    std::map<std::string, std::map<std::string, int>> labels;
+    std::vector<std::string> macroFiles;
+    std::unique_ptr<CCaret> caret;
+    std::vector<CCaret> callStack;
+    std::deque<CScriptBlock> deferredHandlers;
+    CScriptBlock systemEvents[SYSTEM_EVENT_COUNT];
+    std::map<int, CScriptBlock> keyEvents;
+
+    // Already-read bookkeeping.
+    std::map<std::string, std::set<int>> alreadyRead;
+    bool alreadyReadTracking = true;
+    int lastAlreadyRead = 0;
+
+    // Modes.
+    bool automodeAllowed = false, automode = false;
+    bool skipAllowed = true, commandSkip = false, controlSkip = false, skipUnread = false;
+    bool hideRequest = false, backlogRequest = false, rightClickRequest = false;
+    bool rightClickEnabled = false, rightClickMode = false;
+    int rightClickDepth = 0;
+    std::string rightClickFile = "rclick.iet";
+    bool clickTaken[2] = {false, false};
+
+    int currentLine = 0;   // line of the block being executed, for messages
+    int charset = 0;
+    int debugMode = 0;
+    int debugLevel = 0;
+    std::string logBuffer;
+    LogOutput logOutput;
+    MessageBox messageBox;
+    uint32_t now = 0;
+};
