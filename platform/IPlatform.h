@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/IClock.h"
+#include "platform/IInputDevice.h"
 #include "platform/IMessageBox.h"
 
 class IPlatform {
@@ -14,6 +15,7 @@ public:
     virtual const char* GetName() const = 0;
     virtual IClock& GetClock() = 0;
     virtual IMessageBox& GetMessageBox() = 0;
+    virtual IInputDevice& GetInputDevice() = 0;
 };
 
 // Starts the backend named `name` ("sdl" or "headless"); an empty name takes the first backend

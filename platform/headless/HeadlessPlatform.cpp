@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/headless/HeadlessInput.h"
+
 namespace {
 class CVirtualClock : public IClock {
 public:
@@ -26,9 +28,11 @@ public:
     const char* GetName() const override { return "headless"; }
     IClock& GetClock() override { return clock; }
     IMessageBox& GetMessageBox() override { return box; }
+    IInputDevice& GetInputDevice() override { return input; }
 private:
     CVirtualClock clock;
     CStderrMessageBox box;
+    CHeadlessInput input;
 };
 }
 

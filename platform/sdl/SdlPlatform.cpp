@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/sdl/SdlInput.h"
+
 namespace {
 class CMonotonicClock : public IClock {
 public:
@@ -35,9 +37,11 @@ public:
     const char* GetName() const override { return "sdl"; }
     IClock& GetClock() override { return clock; }
     IMessageBox& GetMessageBox() override { return box; }
+    IInputDevice& GetInputDevice() override { return input; }
 private:
     CMonotonicClock clock;
     CSdlMessageBox box;
+    CSdlInput input;
 };
 }
 
