@@ -8,6 +8,7 @@
 #include "platform/IClock.h"
 #include "platform/IInputDevice.h"
 #include "platform/IMessageBox.h"
+#include "platform/IWindow.h"
 
 class IPlatform {
 public:
@@ -16,6 +17,8 @@ public:
     virtual IClock& GetClock() = 0;
     virtual IMessageBox& GetMessageBox() = 0;
     virtual IInputDevice& GetInputDevice() = 0;
+    // The game window (one per process), created on first use.
+    virtual IWindow& GetWindow() = 0;
 };
 
 // Starts the backend named `name` ("sdl" or "headless"); an empty name takes the first backend

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/headless/HeadlessInput.h"
+#include "platform/headless/HeadlessWindow.h"
 
 namespace {
 class CVirtualClock : public IClock {
@@ -29,10 +30,12 @@ public:
     IClock& GetClock() override { return clock; }
     IMessageBox& GetMessageBox() override { return box; }
     IInputDevice& GetInputDevice() override { return input; }
+    IWindow& GetWindow() override { return window; }
 private:
     CVirtualClock clock;
     CStderrMessageBox box;
     CHeadlessInput input;
+    CHeadlessWindow window;
 };
 }
 

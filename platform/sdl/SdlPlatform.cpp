@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 class CMonotonicClock : public IClock {
@@ -33,15 +34,21 @@ public:
 
 class CSdlPlatform : public IPlatform {
 public:
-    ~CSdlPlatform() override { SDL_Quit(); }
+    ~CSdlPlatform() override
+    {
+        window.Destroy();   // before SDL itself goes
+        SDL_Quit();
+    }
     const char* GetName() const override { return "sdl"; }
     IClock& GetClock() override { return clock; }
     IMessageBox& GetMessageBox() override { return box; }
     IInputDevice& GetInputDevice() override { return input; }
+    IWindow& GetWindow() override { return window; }
 private:
     CMonotonicClock clock;
     CSdlMessageBox box;
     CSdlInput input;
+    CSdlWindow window;
 };
 }
 

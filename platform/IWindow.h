@@ -1,0 +1,60 @@
+// IWindow: the game's one top-level window as the platform offers it: creation at a place and
+// client size, the style switches, borderless desktop full screen, events, and presenting a
+// finished 32-bit picture. The headless backend keeps the same state without a screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CWindowEvent {
+    enum TYPE {
+        CLOSE,          // the close button (or Alt+F4)
+        MINIMIZE,       // the minimise button
+        MAXIMIZE,       // the maximise button
+        RESIZED,        // the client size changed (the user dragged an edge); width, height
+        KEY_DOWN,       // virtualKey, alt (held with Alt)
+        BUTTON_DOWN,    // virtualKey 1, 2 or 4
+        MOUSE_MOVE,     // x, y in client pixels
+        WHEEL,          // delta: +120 one notch up, -120 one notch down
+        TEXT,           // committed text input, UTF-8
+        EDITING,        // text being composed by the input method, UTF-8
+    };
+    TYPE type = CLOSE;
+    int virtualKey = 0;
+    bool alt = false;
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    int delta = 0;
+    std::string text;
+};
+
+class IWindow {
+public:
+    struct CStyle {
+        bool frameless = false;
+        bool resizable = false;
+    };
+
+    virtual ~IWindow() = default;
+    // The desktop's size in pixels.
+    virtual void GetDesktopSize(int& width, int& height) = 0;
+    // The size the frame (border and caption) adds to a client area of this style.
+    virtual void GetFrameSize(const CStyle& style, int& width, int& height) = 0;
+    // Creates the window with its client area at (x, y) of the desktop; true on failure.
+    virtual bool Create(int x, int y, int clientWidth, int clientHeight, const CStyle& style, const std::string& caption) = 0;
+    virtual bool Exists() const = 0;
+    virtual void Destroy() = 0;
+    virtual void SetBounds(int x, int y, int clientWidth, int clientHeight) = 0;
+    virtual void SetStyle(const CStyle& style) = 0;
+    virtual void GetPosition(int& x, int& y) = 0;
+    virtual void GetClientSize(int& width, int& height) = 0;
+    // Borderless full screen over the desktop, or back; the display mode never changes.
+    virtual void SetFullScreen(bool on) = 0;
+    // Brings the window back from minimised or maximised.
+    virtual void Restore() = 0;
+    virtual void SetCaption(const std::string& utf8) = 0;
+    // Takes the next waiting event; false when none waits.
+    virtual bool PollEvent(CWindowEvent& event) = 0;
+    // Shows a picture of blue, green, red, alpha bytes, scaled to the client area.
+    virtual void Present(const uint8_t* pixels, int width, int height, int pitch) = 0;
+};

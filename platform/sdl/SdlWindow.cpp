@@ -1,0 +1,193 @@
+// SDL2 window, event translation (keys to virtual-key codes, one wheel event per notch) and
+// presentation of 32-bit pictures.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "platform/sdl/SdlKeyMap.h"
+
+CSdlWindow::CSdlWindow()
+{
+    // Closing the window is the engine's decision (a script may keep it open), not SDL's.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
+CSdlWindow::~CSdlWindow()
+{
+    Destroy();
+}
+
+void CSdlWindow::GetDesktopSize(int& width, int& height)
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) SDL_GetDisplayBounds(0, &bounds);
+    width = bounds.w;
+    height = bounds.h;
+}
+
+void CSdlWindow::GetFrameSize(const CStyle& style, int& width, int& height)
+{
+    // Known only once a framed window exists; until then the frame counts as nothing.
+    width = style.frameless ? 0 : frameWidth;
+    height = style.frameless ? 0 : frameHeight;
+}
+
+bool CSdlWindow::Create(int x, int y, int clientWidth, int clientHeight, const CStyle& style, const std::string& caption)
+{
+    Destroy();
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (style.frameless) flags |= SDL_WINDOW_BORDERLESS;
+    if (style.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags);
+    if (!window) return true;
+    SDL_ShowWindow(window);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        frameWidth = left + right;
+        frameHeight = top + bottom;
+    }
+    SDL_StartTextInput();
+    return false;
+}
+
+void CSdlWindow::Destroy()
+{
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+void CSdlWindow::SetBounds(int x, int y, int clientWidth, int clientHeight)
+{
+    if (!window) return;
+    SDL_SetWindowSize(window, clientWidth, clientHeight);
+    SDL_SetWindowPosition(window, x, y);
+}
+
+void CSdlWindow::SetStyle(const CStyle& style)
+{
+    if (!window) return;
+    SDL_SetWindowBordered(window, style.frameless ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(window, style.resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlWindow::GetPosition(int& x, int& y)
+{
+    x = y = 0;
+    if (window) SDL_GetWindowPosition(window, &x, &y);
+}
+
+void CSdlWindow::GetClientSize(int& width, int& height)
+{
+    width = height = 0;
+    if (window) SDL_GetWindowSize(window, &width, &height);
+}
+
+void CSdlWindow::SetFullScreen(bool on)
+{
+    if (window) SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void CSdlWindow::Restore()
+{
+    if (window) SDL_RestoreWindow(window);
+}
+
+void CSdlWindow::SetCaption(const std::string& utf8)
+{
+    if (window) SDL_SetWindowTitle(window, utf8.c_str());
+}
+
+bool CSdlWindow::PollEvent(CWindowEvent& event)
+{
+    SDL_Event raw;
+    while (pending.empty() && SDL_PollEvent(&raw)) Translate(raw);
+    if (pending.empty()) return false;
+    event = std::move(pending.front());
+    pending.pop_front();
+    return true;
+}
+
+void CSdlWindow::Translate(const SDL_Event& raw)
+{
+    CWindowEvent event;
+    switch (raw.type) {
+    case SDL_QUIT:
+        event.type = CWindowEvent::CLOSE;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (raw.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: event.type = CWindowEvent::CLOSE; break;
+        case SDL_WINDOWEVENT_MINIMIZED: event.type = CWindowEvent::MINIMIZE; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: event.type = CWindowEvent::MAXIMIZE; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.type = CWindowEvent::RESIZED;
+            event.width = raw.window.data1;
+            event.height = raw.window.data2;
+            break;
+        default: return;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (raw.key.repeat) return;
+        event.type = CWindowEvent::KEY_DOWN;
+        event.virtualKey = ScancodeToVirtualKey(raw.key.keysym.scancode);
+        event.alt = (raw.key.keysym.mod & KMOD_ALT) != 0;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        event.type = CWindowEvent::BUTTON_DOWN;
+        event.virtualKey = raw.button.button == SDL_BUTTON_LEFT ? 1 : raw.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
+        break;
+    case SDL_MOUSEMOTION:
+        event.type = CWindowEvent::MOUSE_MOVE;
+        event.x = raw.motion.x;
+        event.y = raw.motion.y;
+        break;
+    case SDL_MOUSEWHEEL: {
+        // One event per notch, as a wheel message reports them.
+        int notches = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
+        for (int k = 0; k < (notches < 0 ? -notches : notches); ++k) {
+            CWindowEvent notch;
+            notch.type = CWindowEvent::WHEEL;
+            notch.delta = notches > 0 ? 120 : -120;
+            pending.push_back(notch);
+        }
+        return;
+    }
+    case SDL_TEXTINPUT:
+        event.type = CWindowEvent::TEXT;
+        event.text = raw.text.text;
+        break;
+    case SDL_TEXTEDITING:
+        event.type = CWindowEvent::EDITING;
+        event.text = raw.edit.text;
+        break;
+    default:
+        return;
+    }
+    pending.push_back(std::move(event));
+}
+
+void CSdlWindow::Present(const uint8_t* pixels, int width, int height, int pitch)
+{
+    if (!window) return;
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) return;
+    }
+    if (!texture || width != textureWidth || height != textureHeight) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        textureWidth = width;
+        textureHeight = height;
+        if (!texture) return;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}

@@ -1,0 +1,43 @@
+// The desktop window on SDL2: creation and style, borderless desktop full screen, events as
+// CWindowEvent, and pictures presented through a streaming texture.
+#pragma once
+
+#include <deque>
+
+#include "platform/IWindow.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+class CSdlWindow : public IWindow {
+public:
+    CSdlWindow();
+    ~CSdlWindow() override;
+
+    void GetDesktopSize(int& width, int& height) override;
+    void GetFrameSize(const CStyle& style, int& width, int& height) override;
+    bool Create(int x, int y, int clientWidth, int clientHeight, const CStyle& style, const std::string& caption) override;
+    bool Exists() const override { return window != nullptr; }
+    void Destroy() override;
+    void SetBounds(int x, int y, int clientWidth, int clientHeight) override;
+    void SetStyle(const CStyle& style) override;
+    void GetPosition(int& x, int& y) override;
+    void GetClientSize(int& width, int& height) override;
+    void SetFullScreen(bool on) override;
+    void Restore() override;
+    void SetCaption(const std::string& utf8) override;
+    bool PollEvent(CWindowEvent& event) override;
+    void Present(const uint8_t* pixels, int width, int height, int pitch) override;
+
+private:
+    void Translate(const SDL_Event& event);
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    int frameWidth = 0, frameHeight = 0;
+    std::deque<CWindowEvent> pending;
+};
