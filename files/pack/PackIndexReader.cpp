@@ -6,13 +6,11 @@
 #include <cstring>
 #include <map>
 
+#include "files/pack/PackFormat.h"
 #include "files/pack/PackIndexKey.h"
 #include "save/Serializer.h"
 
 namespace {
-const uint32_t PF0_NAME_SIZE = 260;
-const uint32_t PF0_RECORD_SIZE = PF0_NAME_SIZE + 8;
-
 uint32_t LoadU32(const uint8_t* in)
 {
     return in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24);

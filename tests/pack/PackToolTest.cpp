@@ -2,6 +2,7 @@
 // the engine, extraction that never leaves its folder, and clear errors for bad archives.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <random>
 
 #include "base/Charset.h"

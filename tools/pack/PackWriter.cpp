@@ -9,13 +9,11 @@
 #include <map>
 
 #include "files/pack/PackFile.h"
+#include "files/pack/PackFormat.h"
 #include "files/pack/PackIndexKey.h"
 #include "save/Serializer.h"
 
 namespace {
-const size_t PF0_NAME_SIZE = 260;
-const size_t PF0_RECORD_SIZE = PF0_NAME_SIZE + 8;
-
 void AppendU32(std::string& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
