@@ -1,6 +1,9 @@
 // The generic scenario scanner: main loop, tags, line commands, text runs, comments, escapes.
 // Every loop is bounded by the end of the text; multi-byte characters are passed whole so
 // that no trail byte is ever taken for a delimiter, a bracket or the escape character.
+//
+// Sections: configuration; callbacks; moving (Advance, PassChar, ParseInserted); blanks and
+// comments; raw text and tokens; grammar (Parse, ParseTag, ParseLineCommand, ParseText).
 #include "script/ScriptParser.h"
 
 #include <cstring>
