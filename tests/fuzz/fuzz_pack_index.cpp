@@ -1,5 +1,6 @@
 // Fuzzes archive index reading: the input is an archive file. Every entry the index promises
 // must lie inside the file, and reading each one through CVelmoraPackFile must stay inside it.
+// The target works in a private current folder: give libFuzzer the corpus by absolute path.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,15 +26,15 @@ public:
     }
 };
 
-// A private folder for the archive file, so volume scans see nothing else.
-const std::string& ArchivePath()
+// The archive file, alone in a private folder that becomes the current folder: volume scans
+// and loose-file lookups see nothing but the input.
+const char* ArchivePath()
 {
-    static std::string path = [] {
+    static bool entered = [] {
         char pattern[] = "/tmp/velmora-fuzz-pack-XXXXXX";
-        std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-        return folder + "/root.pfs";
+        return mkdtemp(pattern) && chdir(pattern) == 0;
     }();
-    return path;
+    return entered ? "root.pfs" : nullptr;
 }
 
 void CheckReader(const uint8_t* data, size_t size)
@@ -48,7 +49,7 @@ void CheckReader(const uint8_t* data, size_t size)
 
 void CheckEntries(const uint8_t* data, size_t size)
 {
-    FILE* out = std::fopen(ArchivePath().c_str(), "wb");
+    FILE* out = ArchivePath() ? std::fopen(ArchivePath(), "wb") : nullptr;
     if (!out) return;
     if (size) std::fwrite(data, 1, size, out);
     std::fclose(out);
@@ -60,7 +61,7 @@ void CheckEntries(const uint8_t* data, size_t size)
     char buffer[4096];
     for (size_t i = 0; i < names.size() && i < 64; ++i) {
         if (names[i].find('/') != std::string::npos || names[i].find('\\') != std::string::npos) continue;
-        if (file.Open(names[i].c_str())) continue;  // names with a zero byte, or a loose file
+        if (file.Open(names[i].c_str())) continue;  // names with a zero byte
         int64_t total = 0, expected = file.GetSize();
         while (uint32_t got = file.Read(buffer, sizeof buffer)) total += got;
         if (total != expected || expected > static_cast<int64_t>(size)) abort();
