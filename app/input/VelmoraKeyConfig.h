@@ -33,7 +33,7 @@ public:
     void SetDefaultRoles();
 
     // Key 1: map from role to key set. Keys 2 and 3: the wheel-up and wheel-down flags per role;
-    // a block without them (as older engines wrote) leaves the flags as they are.
+    // a block that lacks them leaves the flags as they are.
     void Serialize(CSerializer& serializer) const override;
     void Deserialize(CSerializer& serializer) override;
 };

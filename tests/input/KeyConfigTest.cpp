@@ -156,7 +156,7 @@ TEST_F(KeyConfig, BlockRoundTripKeepsKeysAndWheel)
 
 TEST_F(KeyConfig, BlockWithRolesOnlyKeepsWheelFlags)
 {
-    // As older engines wrote it: key 1 only.
+    // A block with the role map alone.
     CSerializer writer;
     writer.Write(1, std::map<int32_t, std::set<int32_t>>{{R::ROLE_DECIDE, {SPACE}}});
     Load(keys, writer.GetBlock());
