@@ -22,11 +22,7 @@ int RunGame(IPlatform& platform, const CFileFactory& files, CStartup& startup)
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return BAD_OPTIONS;
     }
-    if (run.Start()) {
-        platform.GetMessageBox().Show(CStartup::failureCaption, startup.BuildBootFailureText(), IMessageBox::ICON_ERROR);
-        return 1;
-    }
-    return run.Run();
+    return run.Run(startup);
 }
 }
 

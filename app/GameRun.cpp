@@ -1,26 +1,23 @@
-// The frame loop: drive events, pacing, one engine step per frame, and the ways a run ends.
+// Window creation with the start-up failure boxes, and the frame limit and drive file hooked
+// into the main loop.
 #include "app/GameRun.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "app/Fps.h"
-#include "base/Charset.h"
+#include "app/DrivePlayer.h"
+#include "app/DynamicVariables.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "platform/IPlatform.h"
-#include "script/core/Velmora.h"
-#include "script/variables/VelmoraVariables.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/HeadlessWindow.h"
 
-namespace {
-// Drive verbs this engine can carry out so far.
-bool IsSupportedVerb(const std::string& verb)
+uint32_t CGameRun::ComputeStyle()
 {
-    return verb == "var" || verb == "quit" || verb == "close";
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    if (config.GetBool("ini.Frameless")) return CWindow::WS_POPUP;
+    return config.GetBool("ini.Resizable") ? 0x00CF0000u : 0x00CA0000u;
 }
-}
-
-CGameRun::CGameRun(IPlatform& platform, const CFileFactory& files) : platform(platform), files(files) {}
-
-CGameRun::~CGameRun() = default;
 
 bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, std::string& error)
 {
@@ -34,52 +31,35 @@ bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, st
     }
     auto path = arguments.find("drive");
     if (path == arguments.end()) return false;
-    if (drive.Load(path->second, error)) return true;
-    for (const auto& [frame, event] : drive.GetEvents()) {
-        if (!IsSupportedVerb(event.verb)) {
-            error = "drive file line " + std::to_string(event.line) + ": " + event.verb + " is not supported yet";
-            return true;
-        }
+    if (!arguments.count("headless")) {
+        error = "-drive needs -headless";
+        return true;
     }
+    if (drive.Load(path->second, error)) return true;
+    for (const auto& [frame, event] : drive.GetEvents())
+        if (CDrivePlayer::Check(event, error)) return true;
+    driven = true;
     return false;
 }
 
-bool CGameRun::Start()
+int CGameRun::Run(const CStartup& startup)
 {
-    core = std::make_unique<CVelmora>(files, nullptr);
-    IMessageBox& box = platform.GetMessageBox();
-    core->SetMessageBox([&box](const std::string& caption, const std::string& text) {
-        box.Show(CCharset::GameToUtf8(caption), CCharset::GameToUtf8(text), IMessageBox::ICON_NONE);
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    CMainWindow game(platform, files);
+    if (game.CreateMain(CWindow::CENTRE, CWindow::CENTRE, config.GetInt("ini.Width"), config.GetInt("ini.Height"), "",
+                        ComputeStyle())) {
+        std::string text = game.HasHandle() ? startup.BuildBootFailureText() : CStartup::windowFailureText;
+        platform.GetMessageBox().Show(CStartup::failureCaption, text, IMessageBox::ICON_ERROR);
+        return 1;
+    }
+    auto* input = dynamic_cast<CHeadlessInput*>(&platform.GetInputDevice());
+    auto* window = dynamic_cast<CHeadlessWindow*>(&platform.GetWindow());
+    if (input && window) input->SetClientSize(game.GetWidth(), game.GetHeight());
+    std::unique_ptr<CDrivePlayer> player;
+    if (driven && input && window) player = std::make_unique<CDrivePlayer>(drive, *input, *window, game);
+    game.SetFrameHook([this, &player](int frame) {
+        if (frameLimit > 0 && frame >= frameLimit) return false;
+        return !player || player->Apply(frame);
     });
-    return core->Start();
-}
-
-bool CGameRun::ApplyDriveEvents(int frame)
-{
-    for (const CDriveFile::CEvent& event : drive.EventsAt(frame)) {
-        if (event.verb == "var") {
-            std::string value = core->GetVariables().GetString(event.args[0]);
-            std::printf("%s=%s\n", event.args[0].c_str(), CCharset::GameToUtf8(value).c_str());
-            std::fflush(stdout);
-        } else if (event.verb == "quit") {
-            return false;
-        } else if (event.verb == "close") {
-            // The close button: a script handler may keep the game running.
-            if (!core->OnWindowButton(0)) return false;
-        }
-    }
-    return true;
-}
-
-int CGameRun::Run()
-{
-    CFps fps(platform.GetClock());
-    for (int frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
-        if (!ApplyDriveEvents(frame)) break;
-        fps.Tick();
-        core->Update(fps.Now());
-        fps.SetFast(core->IsSkipping());
-        if (core->GetStatus() == CVelmora::EXIT) break;
-    }
-    return 0;
+    return game.Run();
 }

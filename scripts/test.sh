@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=ON
 cmake --build build-test -j 2
-ctest --test-dir build-test -j 2 --output-on-failure
+# Window tests need a display: a virtual one serves.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test -j 2 --output-on-failure

@@ -25,8 +25,8 @@ bool CSdlInput::IsKeyDown(int virtualKey)
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     // Several scancodes share a code (both Shift keys, Return and keypad Enter).
-    for (int k = 0; k < count; ++k)
-        if (keys[k] && ScancodeToVirtualKey(static_cast<SDL_Scancode>(k)) == virtualKey) return true;
+    for (SDL_Scancode scancode : ScancodesOf(virtualKey))
+        if (scancode < count && keys[scancode]) return true;
     return false;
 }
 

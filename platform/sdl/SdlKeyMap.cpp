@@ -16,6 +16,16 @@ const CPair fixedPairs[] = {
     {SDL_SCANCODE_RIGHT, 39}, {SDL_SCANCODE_DOWN, 40}, {SDL_SCANCODE_INSERT, 45}, {SDL_SCANCODE_DELETE, 46},
     {SDL_SCANCODE_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_KP_MINUS, 109},
     {SDL_SCANCODE_KP_PERIOD, 110}, {SDL_SCANCODE_KP_DIVIDE, 111},
+    {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, 187}, {SDL_SCANCODE_COMMA, 188},
+    {SDL_SCANCODE_MINUS, 189}, {SDL_SCANCODE_PERIOD, 190}, {SDL_SCANCODE_SLASH, 191}, {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220}, {SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDL_SCANCODE_APOSTROPHE, 222},
+};
+
+// Keys that also answer to their side-specific code, as Windows reports both.
+const CPair sidePairs[] = {
+    {SDL_SCANCODE_LSHIFT, 160}, {SDL_SCANCODE_RSHIFT, 161}, {SDL_SCANCODE_LCTRL, 162},
+    {SDL_SCANCODE_RCTRL, 163}, {SDL_SCANCODE_LALT, 164}, {SDL_SCANCODE_RALT, 165},
 };
 
 std::array<int, SDL_NUM_SCANCODES> BuildTable()
@@ -45,7 +55,19 @@ int ScancodeToVirtualKey(SDL_Scancode scancode)
 
 SDL_Scancode VirtualKeyToScancode(int virtualKey)
 {
-    for (int k = 0; k < SDL_NUM_SCANCODES; ++k)
-        if (Table()[k] == virtualKey) return static_cast<SDL_Scancode>(k);
-    return SDL_SCANCODE_UNKNOWN;
+    const std::vector<SDL_Scancode>& scancodes = ScancodesOf(virtualKey);
+    return scancodes.empty() ? SDL_SCANCODE_UNKNOWN : scancodes.front();
+}
+
+const std::vector<SDL_Scancode>& ScancodesOf(int virtualKey)
+{
+    static const std::array<std::vector<SDL_Scancode>, 256> reverse = [] {
+        std::array<std::vector<SDL_Scancode>, 256> built;
+        for (int k = 0; k < SDL_NUM_SCANCODES; ++k)
+            if (int code = Table()[k]) built[code].push_back(static_cast<SDL_Scancode>(k));
+        for (const CPair& pair : sidePairs) built[pair.virtualKey].push_back(pair.scancode);
+        return built;
+    }();
+    static const std::vector<SDL_Scancode> none;
+    return virtualKey > 0 && virtualKey < 256 ? reverse[virtualKey] : none;
 }

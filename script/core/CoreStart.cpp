@@ -4,15 +4,23 @@
 #include <strings.h>
 
 #include "app/DynamicVariables.h"
+#include "app/input/EngineInput.h"
+#include "app/input/VelmoraKeyConfig.h"
 #include "script/core/Caret.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
 
-CVelmora::CVelmora(const CFileFactory& files, IEngineInput* input)
-    : files(files), input(input), variables(std::make_unique<CVelmoraVariables>()),
+CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
+    : files(files), rawInput(rawInput), variables(std::make_unique<CVelmoraVariables>()),
       random(static_cast<uint32_t>(std::time(nullptr))), caret(std::make_unique<CCaret>())
 {
+    if (rawInput) {
+        keyConfig = std::make_unique<CVelmoraKeyConfig>(*rawInput);
+        keyConfig->SetDefaultRoles();
+        engineInput = std::make_unique<CEngineInput>(*rawInput, *keyConfig);
+        input = engineInput.get();
+    }
     RegisterTags();
     variables->AddQuoteCharacter('\'');
     CreateVarCommand();

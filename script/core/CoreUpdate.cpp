@@ -39,13 +39,13 @@ void CVelmora::Update(uint32_t time)
 // One pass of the script loop; true when another pass should follow.
 bool CVelmora::RunPass()
 {
-    bool decide = input && input->IsRoleTriggered(DECIDE_ROLE);
     switch (caret->status) {
     case RUN:
         return RunNextBlock();
     case EFFECT_WAIT:
         // No running effect exists yet to be cut short; the wait ends as a finished effect does.
-        if (decide || IsSkipping()) {
+        // (A role query may consume a wheel notch, so it is asked only where it counts.)
+        if ((input && input->IsRoleTriggered(DECIDE_ROLE)) || IsSkipping()) {
             RestoreStatus();
             SetVariable("s.clickskip", 1);
         }

@@ -39,6 +39,8 @@ void CVelmora::RegisterTags()
         {"@", &CVelmora::TagClickWait},
         {"wait", &CVelmora::TagWait},
         {"var", &CVelmora::TagVar},
+        {"keyconfig", &CVelmora::TagKeyConfig},
+        {"mouse", &CVelmora::TagMouse},
         {"if", &CVelmora::TagCondition},
         {"elseif", &CVelmora::TagCondition},
         {"loop", &CVelmora::TagCondition},

@@ -18,8 +18,11 @@
 
 #include "script/ScriptBlock.h"
 
+class CEngineInput;
 class CFileFactory;
+class CInput;
 class CVarCommand;
+class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class IEngineInput;
 
@@ -41,8 +44,8 @@ public:
     // Shows a box with an OK button; caption and text in the game's charset.
     using MessageBox = std::function<void(const std::string& caption, const std::string& text)>;
 
-    // `input` may be null (no player input, as in a headless run without a drive file).
-    CVelmora(const CFileFactory& files, IEngineInput* input);
+    // `input` may be null: the engine then sees no player input.
+    CVelmora(const CFileFactory& files, CInput* input);
     ~CVelmora();
     CVelmora(const CVelmora&) = delete;
     CVelmora& operator=(const CVelmora&) = delete;
@@ -70,6 +73,9 @@ public:
     const std::string& GetLogBuffer() const { return logBuffer; }
     void SetLogOutput(LogOutput output) { logOutput = std::move(output); }
     void SetMessageBox(MessageBox box) { messageBox = std::move(box); }
+    // Replaces where roles and key presses come from (tests script them this way).
+    void SetEngineInput(IEngineInput* source) { input = source; }
+    CVelmoraKeyConfig* GetKeyConfig() { return keyConfig.get(); }
     const CCaret& GetCaret() const { return *caret; }
     size_t GetCallDepth() const;
     // Draws from the engine's generator: 0 to 65535.
@@ -120,9 +126,14 @@ private:
     void TagDebug(CScriptBlock& block, bool restoring);
     void TagDebugPrint(CScriptBlock& block, bool restoring);
     void TagVar(CScriptBlock& block, bool restoring);
+    void TagKeyConfig(CScriptBlock& block, bool restoring);
+    void TagMouse(CScriptBlock& block, bool restoring);
 
     const CFileFactory& files;
-    IEngineInput* input;
+    CInput* rawInput;
+    std::unique_ptr<CVelmoraKeyConfig> keyConfig;
+    std::unique_ptr<CEngineInput> engineInput;
+    IEngineInput* input = nullptr;
     std::map<std::string, Handler> tags;
     std::unique_ptr<CVelmoraVariables> variables;
     std::unique_ptr<CVarCommand> varCommand;

@@ -36,6 +36,7 @@ public:
         config.SetString("ini.Charset", "utf-8");
         config.SetInt("ini.DebugMode", debugMode);
         config.SetInt("ini.DebugLevel", debugLevel);
+        core.SetEngineInput(&input);
         core.SetLogOutput([this](const std::string& line) { log.push_back(line.substr(0, line.size() - 1)); });
         started = !core.Start();
     }
@@ -64,7 +65,7 @@ public:
     CCurrentFolder here;
     CFileFactory files;
     CScriptedInput input;
-    CVelmora core{files, &input};
+    CVelmora core{files, nullptr};
     std::vector<std::string> log;
     bool started = false;
     uint32_t now = 1000;

@@ -1,0 +1,137 @@
+// Drive events applied to the headless platform.
+#include "app/DrivePlayer.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/MainWindow.h"
+#include "base/Charset.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "script/core/Velmora.h"
+#include "script/variables/VelmoraVariables.h"
+
+namespace {
+struct CKeyName { const char* name; int code; };
+const CKeyName keyNames[] = {
+    {"RETURN", 13}, {"ESCAPE", 27}, {"SPACE", 32}, {"SHIFT", 16}, {"CONTROL", 17}, {"ALT", 18},
+    {"UP", 38}, {"DOWN", 40}, {"LEFT", 37}, {"RIGHT", 39},
+};
+
+int ButtonCode(const std::string& name)
+{
+    if (name == "left") return 1;
+    if (name == "right") return 2;
+    if (name == "middle") return 4;
+    return -1;
+}
+
+bool IsInteger(const std::string& text)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::strtol(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+}
+
+int CDrivePlayer::ParseKey(const std::string& text)
+{
+    if (IsInteger(text)) {
+        int code = std::atoi(text.c_str());
+        return code >= 0 && code < 256 ? code : -1;
+    }
+    for (const CKeyName& key : keyNames)
+        if (text == key.name) return key.code;
+    if (text.size() == 1 && (std::isupper(static_cast<unsigned char>(text[0])) || std::isdigit(static_cast<unsigned char>(text[0]))))
+        return text[0];
+    if (text.size() >= 2 && text[0] == 'F' && IsInteger(text.substr(1))) {
+        int n = std::atoi(text.c_str() + 1);
+        if (n >= 1 && n <= 12) return 111 + n;
+    }
+    return -1;
+}
+
+bool CDrivePlayer::Check(const CDriveFile::CEvent& event, std::string& error)
+{
+    const std::vector<std::string>& a = event.args;
+    bool ok = true;
+    if (event.verb == "move" || event.verb == "click")
+        ok = IsInteger(a[0]) && IsInteger(a[1]) && (a.size() < 3 || ButtonCode(a[2]) > 0);
+    else if (event.verb == "down" || event.verb == "up" || event.verb == "key")
+        ok = ParseKey(a[0]) >= 0;
+    else if (event.verb == "wheel")
+        ok = a[0] == "up" || a[0] == "down";
+    else if (event.verb == "shot") {
+        error = "drive file line " + std::to_string(event.line) + ": shot needs the renderer, which this build lacks";
+        return true;
+    }
+    if (!ok) error = "drive file line " + std::to_string(event.line) + ": bad arguments for " + event.verb;
+    return !ok;
+}
+
+void CDrivePlayer::Move(int x, int y)
+{
+    input.WarpCursor(x, y);
+    CWindowEvent event;
+    event.type = CWindowEvent::MOUSE_MOVE;
+    event.x = x;
+    event.y = y;
+    window.PushEvent(event);
+}
+
+void CDrivePlayer::Release(int frame)
+{
+    auto range = releases.equal_range(frame);
+    for (auto it = range.first; it != range.second; ++it) input.SetKeyDown(it->second, false);
+    releases.erase(range.first, range.second);
+}
+
+bool CDrivePlayer::Apply(int frame)
+{
+    Release(frame);
+    for (const CDriveFile::CEvent& event : drive.EventsAt(frame)) {
+        const std::vector<std::string>& a = event.args;
+        CWindowEvent windowEvent;
+        if (event.verb == "move") {
+            Move(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()));
+        } else if (event.verb == "click") {
+            Move(std::atoi(a[0].c_str()), std::atoi(a[1].c_str()));
+            int button = a.size() > 2 ? ButtonCode(a[2]) : 1;
+            input.SetKeyDown(button, true);
+            releases.emplace(frame + 2, button);
+            windowEvent.type = CWindowEvent::BUTTON_DOWN;
+            windowEvent.virtualKey = button;
+            window.PushEvent(windowEvent);
+        } else if (event.verb == "down" || event.verb == "key") {
+            int key = ParseKey(a[0]);
+            input.SetKeyDown(key, true);
+            if (event.verb == "key") releases.emplace(frame + 2, key);
+            windowEvent.type = CWindowEvent::KEY_DOWN;
+            windowEvent.virtualKey = key;
+            windowEvent.alt = input.IsKeyDown(18);
+            window.PushEvent(windowEvent);
+        } else if (event.verb == "up") {
+            input.SetKeyDown(ParseKey(a[0]), false);
+        } else if (event.verb == "wheel") {
+            windowEvent.type = CWindowEvent::WHEEL;
+            windowEvent.delta = a[0] == "up" ? 120 : -120;
+            window.PushEvent(windowEvent);
+        } else if (event.verb == "text") {
+            windowEvent.type = CWindowEvent::TEXT;
+            windowEvent.text = a[0];
+            window.PushEvent(windowEvent);
+        } else if (event.verb == "var") {
+            std::string value = game.GetEngine().GetVariables().GetString(a[0]);
+            std::printf("%s=%s\n", a[0].c_str(), CCharset::GameToUtf8(value).c_str());
+            std::fflush(stdout);
+        } else if (event.verb == "close") {
+            windowEvent.type = CWindowEvent::CLOSE;
+            window.PushEvent(windowEvent);
+        } else if (event.verb == "quit") {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+// CGameApplication: the loop that alternates window events and paced frames. Whenever no event
+// waits, one frame runs: pace, Update, and Render unless the frame is late.
+#pragma once
+
+#include <functional>
+
+#include "app/Fps.h"
+
+class IClock;
+class IWindow;
+struct CWindowEvent;
+
+class CGameApplication {
+public:
+    explicit CGameApplication(IClock& clock) : fps(clock) {}
+    virtual ~CGameApplication() = default;
+
+    // Runs until Quit; returns the exit status.
+    virtual int Run(IWindow& window);
+    // Ends the loop after the current pass.
+    void Quit() { quitting = true; }
+    bool IsQuitting() const { return quitting; }
+    // Called before each frame's events are taken (the drive file feeds input here); returns
+    // false to end the run.
+    void SetFrameHook(std::function<bool(int frame)> hook) { frameHook = std::move(hook); }
+    // Frames run so far.
+    int GetFrame() const { return frame; }
+
+protected:
+    virtual void OnEvent(const CWindowEvent& event) = 0;
+    virtual void Update() = 0;
+    virtual void Render() = 0;
+
+    CFps fps;
+
+private:
+    std::function<bool(int)> frameHook;
+    bool quitting = false;
+    int frame = 0;
+};

@@ -1,0 +1,113 @@
+// Window events, the per-frame update and rendering of the main window.
+#include "app/MainWindow.h"
+
+#include "app/DynamicVariables.h"
+#include "app/input/Input.h"
+#include "base/Charset.h"
+#include "platform/IPlatform.h"
+#include "script/core/Velmora.h"
+
+namespace {
+const int RETURN_KEY = 13;
+const int F4_KEY = 115;
+}
+
+CMainWindow::CMainWindow(IPlatform& platform, const CFileFactory& files)
+    : CGameApplication(platform.GetClock()), CGameWindow(platform.GetWindow()), platform(platform), files(files)
+{
+}
+
+CMainWindow::~CMainWindow()
+{
+    core.reset();   // the engine goes before the window
+    Close();
+}
+
+bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeight, const std::string& caption,
+                             uint32_t bits)
+{
+    if (CGameWindow::Create(left, top, clientWidth, clientHeight, caption, bits)) return true;
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    SetFixedAspect(config.GetBool("ini.FixedAspectRatio"));
+    screenSaver = config.GetBool("ini.ScreenSaver");
+    input = std::make_unique<CInput>(platform.GetInputDevice());
+    core = std::make_unique<CVelmora>(files, input.get());
+    IMessageBox& box = platform.GetMessageBox();
+    core->SetMessageBox([&box](const std::string& boxCaption, const std::string& text) {
+        box.Show(CCharset::GameToUtf8(boxCaption), CCharset::GameToUtf8(text), IMessageBox::ICON_NONE);
+    });
+    return core->Start();
+}
+
+void CMainWindow::OnEvent(const CWindowEvent& event)
+{
+    switch (event.type) {
+    case CWindowEvent::CLOSE: OnClose(); break;
+    case CWindowEvent::MINIMIZE:
+        if (core->OnWindowButton(2)) window.Restore();   // the script keeps the window as it is
+        break;
+    case CWindowEvent::MAXIMIZE:
+        window.Restore();
+        if (!core->OnWindowButton(1)) ToggleFullScreen();   // maximising means full screen
+        break;
+    case CWindowEvent::RESIZED: OnResized(event.width, event.height); break;
+    case CWindowEvent::KEY_DOWN:
+        if (screenSaver) OnScreenSaverInput();
+        else if (event.alt && event.virtualKey == RETURN_KEY) ToggleFullScreen();
+        else if (event.alt && event.virtualKey == F4_KEY) OnClose();
+        break;
+    case CWindowEvent::BUTTON_DOWN:
+        if (screenSaver) OnScreenSaverInput();
+        break;
+    case CWindowEvent::MOUSE_MOVE:
+        if (!screenSaver) break;
+        if (!cursorSeen) {
+            cursorSeen = true;
+            firstCursorX = event.x;
+            firstCursorY = event.y;
+        } else if (event.x != firstCursorX || event.y != firstCursorY) {
+            OnScreenSaverInput();
+        }
+        break;
+    case CWindowEvent::WHEEL:
+        if (screenSaver) OnScreenSaverInput();
+        else if (event.delta == 120 || event.delta == -120) input->Wheel(event.delta > 0);
+        break;
+    case CWindowEvent::TEXT:
+    case CWindowEvent::EDITING:
+        break;   // text fields take these once they exist
+    }
+}
+
+void CMainWindow::OnClose()
+{
+    if (!core->OnWindowButton(0)) Destroy();
+}
+
+void CMainWindow::OnScreenSaverInput()
+{
+    Destroy();
+}
+
+void CMainWindow::Destroy()
+{
+    // The exit save (automatic slot and global data) runs here once save data exists.
+    Quit();
+}
+
+void CMainWindow::Update()
+{
+    uint32_t now = fps.Now();
+    if (core->GetStatus() != CVelmora::DIALOG) input->Update(now);
+    core->Update(now);
+    if (core->GetStatus() == CVelmora::EXIT) Quit();
+    fps.SetFast(core->IsSkipping());
+}
+
+void CMainWindow::Render()
+{
+    // Until the stage draws, the picture is the empty (black) screen of the game's size.
+    int w = GetWidth(), h = GetHeight();
+    blank.resize(static_cast<size_t>(w) * h * 4);
+    window.Present(blank.data(), w, h, w * 4);
+}

@@ -1,0 +1,52 @@
+// CMainWindow: the game window and the application in one. It owns the input object and the
+// engine core, turns window events into engine calls (close and window buttons, Alt+Enter,
+// the wheel, screen-saver endings) and runs one engine step per frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/GameWindow.h"
+
+class CFileFactory;
+class CInput;
+class CVelmora;
+class IPlatform;
+
+class CMainWindow : public CGameApplication, public CGameWindow {
+public:
+    CMainWindow(IPlatform& platform, const CFileFactory& files);
+    ~CMainWindow() override;
+
+    // Creates the window, the input object and the engine core, and starts the engine. True on
+    // failure: HasHandle() then tells a window failure from a boot script failure.
+    bool CreateMain(int x, int y, int clientWidth, int clientHeight, const std::string& caption, uint32_t style);
+    int Run() { return CGameApplication::Run(window); }
+
+    CVelmora& GetEngine() { return *core; }
+    CInput& GetInput() { return *input; }
+
+protected:
+    void OnEvent(const CWindowEvent& event) override;
+    void Update() override;
+    void Render() override;
+
+private:
+    // Closing by the window's button: a script handler may keep the window open.
+    void OnClose();
+    // The exit save and the end of the loop (the status EXIT needs no save).
+    void Destroy();
+    void OnScreenSaverInput();
+
+    IPlatform& platform;
+    const CFileFactory& files;
+    std::unique_ptr<CInput> input;
+    std::unique_ptr<CVelmora> core;
+    bool screenSaver = false;
+    bool cursorSeen = false;
+    int firstCursorX = 0, firstCursorY = 0;
+    std::vector<uint8_t> blank;   // the picture while nothing draws yet
+};

@@ -1,0 +1,18 @@
+// The keyconfig and mouse tags, over the key configuration and input object the core holds.
+#include "app/input/InputTags.h"
+#include "app/input/VelmoraKeyConfig.h"
+#include "script/core/Caret.h"
+#include "script/core/Velmora.h"
+
+void CVelmora::TagKeyConfig(CScriptBlock& block, bool)
+{
+    if (!keyConfig) return;   // no input in this run: nothing to configure
+    std::string error;
+    if (RunKeyConfigTag(*keyConfig, block.GetAttributes(), error))
+        Log(1, "%s(%d): %s", caret->file.c_str(), block.GetLine(), error.c_str());
+}
+
+void CVelmora::TagMouse(CScriptBlock& block, bool)
+{
+    if (rawInput) RunMouseTag(*rawInput, block.GetAttributes());
+}

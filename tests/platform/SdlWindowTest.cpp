@@ -1,0 +1,87 @@
+// The SDL window on a real display (Xvfb in CI): size, presenting, and events translated from
+// SDL's as a desktop sends them. Skipped where no display exists.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "platform/IPlatform.h"
+#include "tests/support/RunEngine.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+std::unique_ptr<IPlatform> DesktopOrSkip()
+{
+    if (!std::getenv("DISPLAY")) return nullptr;
+    return CreatePlatform("sdl");
+}
+
+void Push(SDL_Event event)
+{
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+}
+
+TEST(SdlWindow, OpensAtTheAskedSizeAndPresents)
+{
+    std::unique_ptr<IPlatform> platform = DesktopOrSkip();
+    if (!platform) GTEST_SKIP() << "no display";
+    IWindow& window = platform->GetWindow();
+    ASSERT_FALSE(window.Create(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 360, {}, "velmora test"));
+    EXPECT_TRUE(window.Exists());
+    int width, height;
+    window.GetClientSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+    std::vector<uint8_t> picture(640 * 360 * 4, 0x80);
+    window.Present(picture.data(), 640, 360, 640 * 4);
+    window.Destroy();
+    EXPECT_FALSE(window.Exists());
+}
+
+TEST(SdlWindow, TranslatesCloseKeysAndWheelNotches)
+{
+    std::unique_ptr<IPlatform> platform = DesktopOrSkip();
+    if (!platform) GTEST_SKIP() << "no display";
+    IWindow& window = platform->GetWindow();
+    ASSERT_FALSE(window.Create(0, 0, 320, 240, {}, "velmora events"));
+    CWindowEvent drained;
+    while (window.PollEvent(drained)) {
+    }
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(event);
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    Push(event);
+    event = {};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = -2;
+    Push(event);
+
+    std::vector<CWindowEvent> seen;
+    CWindowEvent translated;
+    while (window.PollEvent(translated))
+        if (translated.type != CWindowEvent::MOUSE_MOVE && translated.type != CWindowEvent::RESIZED) seen.push_back(translated);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].type, CWindowEvent::CLOSE);
+    EXPECT_EQ(seen[1].type, CWindowEvent::KEY_DOWN);
+    EXPECT_EQ(seen[1].virtualKey, 13);
+    EXPECT_TRUE(seen[1].alt);
+    EXPECT_EQ(seen[2].type, CWindowEvent::WHEEL);
+    EXPECT_EQ(seen[2].delta, -120);
+    EXPECT_EQ(seen[3].delta, -120);
+}
+
+TEST(SdlWindow, TheEngineRunsInARealWindow)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    CTempFolder game;
+    game.Write("system.ini", "[WINDOWS]\nWIDTH=320\nHEIGHT=240\n");
+    game.Write("main.iet", "[wait time=100][exit]");
+    CRunResult run = RunVelmora({game.Path(), "-frames", "600"});
+    EXPECT_EQ(run.status, 0) << run.err;
+}
