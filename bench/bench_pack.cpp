@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,16 +27,20 @@ std::string Name(const char* format, int i)
     return name;
 }
 
-// The game folder, made once: big_pf0.pfs and big_pf3.pfs (50,000 entries), root.pfs (10,000
+// The game folder, made once (and removed at exit): big_pf0.pfs and big_pf3.pfs (50,000 entries), root.pfs (10,000
 // entries of 512 bytes) and the same 10,000 files loose under loose/.
 void MakeGameFolder()
 {
     static bool made = false;
     if (made) return;
     made = true;
-    char pattern[] = "/tmp/velmora-bench-pack-XXXXXX";
+    static char pattern[] = "/tmp/velmora-bench-pack-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     std::filesystem::current_path(pattern);
+    std::atexit([] {
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(pattern);
+    });
     std::string error;
     for (const char* version : {"pf0", "pf3"}) {
         std::vector<CPackSource> big;
