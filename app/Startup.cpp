@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "files/FileSystem.h"
 #include "files/MainArchive.h"
 #include "files/NativePath.h"
+#include "files/pack/PackVolumes.h"
 #include "platform/Folders.h"
 #include "platform/IPlatform.h"
 
@@ -119,11 +121,9 @@ std::string CStartup::BuildBootFailureText() const
     text += ForDisplay(archive);
     text += OpensAsPlainFile(archive) ? " <OK>" : " <NG>";
     text += "\nパッチファイル状況: ";
-    char volume[16];
-    for (int i = 0; i < 1000; ++i) {
-        std::snprintf(volume, sizeof volume, ".%03d", i);
-        if (OpensAsPlainFile(archive + volume)) text += std::to_string(i) + " ";
-    }
+    // Volumes are "<archive>.000" to "<archive>.999"; their numbers are listed.
+    for (const std::string& volume : FindPackVolumes(archive))
+        if (OpensAsPlainFile(volume)) text += std::to_string(std::atoi(volume.c_str() + volume.size() - 3)) + " ";
     text += "\nホームディレクトリ: " + ForDisplay(store.GetString("GameDataPath"));
     text += "\nセーブディレクトリ: " + ForDisplay(store.GetString("SaveDataPath"));
     text += "\n起動スクリプトパス: " + CCharset::GameToUtf8(store.GetString("ini.Boot")) + "\n";

@@ -219,51 +219,46 @@ void CScriptParser::TakeEscaped(std::string& out)
     else PassChar();
 }
 
-void CScriptParser::ReadRaw(const CByteSet& delimiters, std::string& out)
+CByteSet CScriptParser::StopsFor(const CByteSet& delimiters, bool atBlanks) const
 {
     CByteSet stops = delimiters | leadBytes;
+    if (atBlanks) stops = stops | blankStops;
     stops.Add(static_cast<unsigned char>(escape));
     stops.Add('\n');
     stops.Add(0);
-    for (;;) {
-        const char* p = cursor;
-        while (p < end && !stops.Has(*p)) ++p;
-        if (p > cursor) {
-            out.append(cursor, p - cursor);
-            cursor = p;
-            lineStart = 0;
-        }
-        if (cursor >= end) return;
-        char c = *cursor;
-        if (delimiters.Has(c)) return;
-        if (c == escape) {
-            TakeEscaped(out);
-            continue;
-        }
-        size_t length = CharLength(cursor);
-        out.append(cursor, length);
-        PassChar();
+    return stops;
+}
+
+void CScriptParser::TakePlainRun(const CByteSet& stops, std::string& out)
+{
+    const char* p = cursor;
+    while (p < end && !stops.Has(*p)) ++p;
+    if (p > cursor) {
+        out.append(cursor, p - cursor);
+        cursor = p;
+        lineStart = 0;
     }
+}
+
+void CScriptParser::ReadRaw(const CByteSet& delimiters, std::string& out)
+{
+    ReadUntil(delimiters, false, out);
 }
 
 void CScriptParser::ReadToken(const CByteSet& delimiters, std::string& out)
 {
-    CByteSet stops = delimiters | leadBytes | blankStops;
-    stops.Add(static_cast<unsigned char>(escape));
-    stops.Add('\n');
-    stops.Add(0);
+    ReadUntil(delimiters, true, out);
+}
+
+void CScriptParser::ReadUntil(const CByteSet& delimiters, bool atBlanks, std::string& out)
+{
+    const CByteSet stops = StopsFor(delimiters, atBlanks);
     for (;;) {
-        const char* p = cursor;
-        while (p < end && !stops.Has(*p)) ++p;
-        if (p > cursor) {
-            out.append(cursor, p - cursor);
-            cursor = p;
-            lineStart = 0;
-        }
+        TakePlainRun(stops, out);
         if (cursor >= end) return;
         char c = *cursor;
         if (delimiters.Has(c)) return;
-        if (blankStops.Has(c) && SkipBlank(false, false)) return;
+        if (atBlanks && blankStops.Has(c) && SkipBlank(false, false)) return;
         if (c == escape) {
             TakeEscaped(out);
             continue;

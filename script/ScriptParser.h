@@ -101,6 +101,11 @@ private:
     void SkipBlockComment(const std::pair<std::string, std::string>& markers);
     // Appends the character after an escape (the escape is at the cursor) to `out`.
     void TakeEscaped(std::string& out);
+    // The bytes that end a plain run for ReadRaw (and, with `atBlanks`, ReadToken).
+    CByteSet StopsFor(const CByteSet& delimiters, bool atBlanks) const;
+    // Appends the bytes before the next byte of `stops` (or the end) and moves past them.
+    void TakePlainRun(const CByteSet& stops, std::string& out);
+    void ReadUntil(const CByteSet& delimiters, bool atBlanks, std::string& out);
     // Collects one text run into `out`; returns what ended it (0 at the end of the text).
     char CollectText(std::string& out, const char*& lastChar, size_t& lastLength);
     // Bytes that make the token, raw and text loops leave their fast path.
