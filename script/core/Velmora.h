@@ -76,6 +76,8 @@ public:
     // Replaces where roles and key presses come from (tests script them this way).
     void SetEngineInput(IEngineInput* source) { input = source; }
     CVelmoraKeyConfig* GetKeyConfig() { return keyConfig.get(); }
+    // The handler block of a system event (what the setonX tags store; empty clears it).
+    void SetSystemEvent(SYSTEM_EVENT which, const CScriptBlock& block) { systemEvents[which] = block; }
     const CCaret& GetCaret() const { return *caret; }
     size_t GetCallDepth() const;
     // Draws from the engine's generator: 0 to 65535.

@@ -3,6 +3,9 @@
 // bad scripts that must not stop the engine.
 #include <gtest/gtest.h>
 
+#include "save/Serializer.h"
+#include "script/AsbWriter.h"
+#include "script/core/Caret.h"
 #include "tests/core/CoreHarness.h"
 
 namespace {
@@ -162,4 +165,79 @@ TEST(Core, MacroArgumentsAreVisibleOnlyInsideTheMacro)
     game.Step(1);
     EXPECT_EQ(game.Var("inside"), "taro");
     EXPECT_NE(game.Var("outside"), "taro");
+}
+
+TEST(Core, WindowButtonRunsItsHandlerOrLetsTheWindowClose)
+{
+    CCoreHarness game(Files{{"main.iet", "[@]\n*closing\n[var name=asked data=$s.status.windowbutton][@]"}}, 1);
+    game.Step(1);
+    EXPECT_FALSE(game.core.OnWindowButton(0));   // no handler: the window may close
+    game.core.SetSystemEvent(CVelmora::WINDOW_BUTTON, CScriptBlock("", {{"label", "closing"}}, 0));
+    EXPECT_TRUE(game.core.OnWindowButton(2));
+    game.Step(1);
+    EXPECT_EQ(game.Var("asked"), "2");
+}
+
+TEST(Core, CompiledScriptsLoadAndRun)
+{
+    CScriptContent content;
+    content.blocks.emplace_back("var", CScriptBlock::Attributes{{"name", "from"}, {"data", "asb"}}, 1);
+    content.blocks.emplace_back("jump", CScriptBlock::Attributes{{"label", "end"}}, 2);
+    content.blocks.emplace_back("var", CScriptBlock::Attributes{{"name", "from"}, {"data", "skipped"}}, 3);
+    content.labels["end"] = 3;
+    CCoreHarness game(Files{{"main.iet", "[call file=compiled]"}, {"compiled.iet", WriteAsb(content)}}, 1);
+    game.Step(1);
+    EXPECT_EQ(game.Var("from"), "asb");
+    EXPECT_TRUE(game.log.empty());
+}
+
+TEST(Core, DebugReloadReadsScriptsAgain)
+{
+    CCoreHarness game(Files{{"main.iet", "[@][var name=v data=$v+1][jump label=top]\n*top\n[@][var name=w data=1]"}}, 1);
+    std::string caption;
+    game.core.SetMessageBox([&caption](const std::string& boxCaption, const std::string&) { caption = boxCaption; });
+    game.Step(1);
+    game.game.Write("main.iet", "[@][var name=v data=100]\n*top\n[@][var name=w data=edited]");
+    game.input.keys = {116};   // F5
+    game.core.Update(game.now += 16);
+    game.input.Clear();
+    EXPECT_EQ(caption, "デバッグ");
+    game.Step(1, {0});
+    game.Step(1, {0});
+    EXPECT_EQ(game.Var("w"), "edited");   // the edited script runs from the same position
+}
+
+TEST(Core, CaretKeepsItsPositionThroughSaving)
+{
+    CVelmora::CCaret caret;
+    caret.status = CVelmora::WAIT;
+    caret.previousStatus = CVelmora::CLICK_WAIT;
+    caret.file = "main.iet";
+    caret.index = 7;
+    caret.waitUntil = 5000;
+    caret.pending.emplace_back("var", CScriptBlock::Attributes{{"name", "x"}}, 3);
+    caret.clickEndsWait = true;
+    CSerializer writer;
+    writer.WriteObject(1, caret);
+    CSerializer reader;
+    reader.SetBlock(writer.GetBlock());
+    CVelmora::CCaret restored;
+    reader.ReadObject(1, restored);
+    // A timed wait comes back running, remembering the status it was in.
+    EXPECT_EQ(restored.status, CVelmora::RUN);
+    EXPECT_EQ(restored.previousStatus, CVelmora::WAIT);
+    EXPECT_EQ(restored.file, "main.iet");
+    EXPECT_EQ(restored.index, 7);
+    ASSERT_EQ(restored.pending.size(), 1u);
+    EXPECT_EQ(restored.pending.front().Get("name"), "x");
+    EXPECT_TRUE(restored.clickEndsWait);
+
+    caret.waitUntil = 0;
+    caret.status = CVelmora::HIDE;   // a modal status resumes as the one before it
+    CSerializer again;
+    again.WriteObject(1, caret);
+    CSerializer back;
+    back.SetBlock(again.GetBlock());
+    back.ReadObject(1, restored);
+    EXPECT_EQ(restored.status, CVelmora::CLICK_WAIT);
 }
