@@ -241,3 +241,12 @@ TEST(Core, CaretKeepsItsPositionThroughSaving)
     back.ReadObject(1, restored);
     EXPECT_EQ(restored.status, CVelmora::CLICK_WAIT);
 }
+
+TEST(Core, AlreadyReadFlagFollowsTheBlocksRun)
+{
+    CCoreHarness game(Files{{"main.iet", "*top\n[var name=seen data=$s.status.alreadyread]\n[@]\n[jump label=top]"}}, 1);
+    game.Step(1);
+    EXPECT_EQ(game.Var("seen"), "0");   // first time through
+    game.Step(1, {0});
+    EXPECT_EQ(game.Var("seen"), "1");   // the same block again
+}
