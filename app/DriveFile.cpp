@@ -21,13 +21,14 @@ const CVerb* FindVerb(const std::string& name)
     return nullptr;
 }
 
-bool IsNumber(const std::string& word)
+}
+
+bool IsDriveInteger(const std::string& word)
 {
     if (word.empty()) return false;
     char* end = nullptr;
     std::strtol(word.c_str(), &end, 10);
     return *end == '\0';
-}
 }
 
 bool CDriveFile::Load(const std::string& path, std::string& error)
@@ -56,7 +57,7 @@ bool CDriveFile::Parse(const std::string& text, std::string& error)
         event.line = number;
         words >> verbName;
         const CVerb* verb = FindVerb(verbName);
-        if (!IsNumber(frame) || std::atoi(frame.c_str()) < 0 || !verb) {
+        if (!IsDriveInteger(frame) || std::atoi(frame.c_str()) < 0 || !verb) {
             error = "drive file line " + std::to_string(number) + ": expected FRAME VERB ARGS, got \"" + content + "\"";
             return true;
         }

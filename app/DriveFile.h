@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Whether `word` is a whole decimal integer (optional sign).
+bool IsDriveInteger(const std::string& word);
+
 class CDriveFile {
 public:
     struct CEvent {

@@ -26,19 +26,11 @@ int ButtonCode(const std::string& name)
     if (name == "middle") return 4;
     return -1;
 }
-
-bool IsInteger(const std::string& text)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    std::strtol(text.c_str(), &end, 10);
-    return *end == '\0';
-}
 }
 
 int CDrivePlayer::ParseKey(const std::string& text)
 {
-    if (IsInteger(text)) {
+    if (IsDriveInteger(text)) {
         int code = std::atoi(text.c_str());
         return code >= 0 && code < 256 ? code : -1;
     }
@@ -46,7 +38,7 @@ int CDrivePlayer::ParseKey(const std::string& text)
         if (text == key.name) return key.code;
     if (text.size() == 1 && (std::isupper(static_cast<unsigned char>(text[0])) || std::isdigit(static_cast<unsigned char>(text[0]))))
         return text[0];
-    if (text.size() >= 2 && text[0] == 'F' && IsInteger(text.substr(1))) {
+    if (text.size() >= 2 && text[0] == 'F' && IsDriveInteger(text.substr(1))) {
         int n = std::atoi(text.c_str() + 1);
         if (n >= 1 && n <= 12) return 111 + n;
     }
@@ -58,7 +50,7 @@ bool CDrivePlayer::Check(const CDriveFile::CEvent& event, std::string& error)
     const std::vector<std::string>& a = event.args;
     bool ok = true;
     if (event.verb == "move" || event.verb == "click")
-        ok = IsInteger(a[0]) && IsInteger(a[1]) && (a.size() < 3 || ButtonCode(a[2]) > 0);
+        ok = IsDriveInteger(a[0]) && IsDriveInteger(a[1]) && (a.size() < 3 || ButtonCode(a[2]) > 0);
     else if (event.verb == "down" || event.verb == "up" || event.verb == "key")
         ok = ParseKey(a[0]) >= 0;
     else if (event.verb == "wheel")

@@ -44,11 +44,6 @@ bool HoldsGameData(const std::string& folder)
     return found;
 }
 
-bool OpensAsPlainFile(const std::string& path)
-{
-    CFile file;
-    return !file.Open(path.c_str());
-}
 }
 
 bool ChooseGameFolder(const std::map<std::string, std::string>& arguments, const std::string& executablePath,
@@ -75,8 +70,8 @@ bool ChooseGameFolder(const std::map<std::string, std::string>& arguments, const
 std::string ChooseMainArchive(const std::string& executablePath, const std::string& folder)
 {
     std::string named = folder + "/" + CFileName(executablePath, '/').GetBaseName() + ".pfs";
-    if (OpensAsPlainFile(named)) return named;
+    if (CFile::OpensAsPlainFile(named)) return named;
     std::string root = folder + "/root.pfs";
-    if (OpensAsPlainFile(root)) return root;
+    if (CFile::OpensAsPlainFile(root)) return root;
     return executablePath;
 }

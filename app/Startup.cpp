@@ -24,12 +24,6 @@ const char* const CStartup::windowFailureText =
     "ウィンドウの生成に失敗しました。\nデスクトップ解像度が低すぎることが原因の可能性があります。";
 
 namespace {
-bool OpensAsPlainFile(const std::string& path)
-{
-    CFile file;
-    return !file.Open(path.c_str());
-}
-
 // An engine path (game charset, "\" separators) as a person reads it here: UTF-8 with "/".
 std::string ForDisplay(const std::string& enginePath)
 {
@@ -119,11 +113,11 @@ std::string CStartup::BuildBootFailureText() const
     const std::string& archive = GetMainArchive();
     std::string text = "起動スクリプトの読み込みに失敗しました。\n\nパックファイルパス: ";
     text += ForDisplay(archive);
-    text += OpensAsPlainFile(archive) ? " <OK>" : " <NG>";
+    text += CFile::OpensAsPlainFile(archive) ? " <OK>" : " <NG>";
     text += "\nパッチファイル状況: ";
     // Volumes are "<archive>.000" to "<archive>.999"; their numbers are listed.
     for (const std::string& volume : FindPackVolumes(archive))
-        if (OpensAsPlainFile(volume)) text += std::to_string(std::atoi(volume.c_str() + volume.size() - 3)) + " ";
+        if (CFile::OpensAsPlainFile(volume)) text += std::to_string(std::atoi(volume.c_str() + volume.size() - 3)) + " ";
     text += "\nホームディレクトリ: " + ForDisplay(store.GetString("GameDataPath"));
     text += "\nセーブディレクトリ: " + ForDisplay(store.GetString("SaveDataPath"));
     text += "\n起動スクリプトパス: " + CCharset::GameToUtf8(store.GetString("ini.Boot")) + "\n";

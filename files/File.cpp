@@ -28,6 +28,12 @@ bool CFile::OpenPlain(const char* name)
     return false;
 }
 
+bool CFile::OpensAsPlainFile(const std::string& name)
+{
+    CFile probe;
+    return !probe.OpenPlain(name.c_str());
+}
+
 bool CFile::Open(const char* name)
 {
     return OpenPlain(name);
