@@ -1,0 +1,31 @@
+// Blend: composites part of a source surface onto a destination with a layer mode and an
+// opacity, by one routine of the blend family chosen once per call (never per pixel).
+#pragma once
+
+#include <cstdint>
+
+class ISurface;
+
+// Layer modes as the display objects store them.
+struct CLayerMode {
+    enum MODE { NORMAL = 0, ADD = 1, MULTIPLY = 2, COLOR_KEY = 3, SCREEN = 4 };
+};
+
+// The part of a source drawn onto a destination: source and destination offsets and a size.
+struct CBlitRect {
+    int32_t sourceX = 0, sourceY = 0;
+    int32_t destX = 0, destY = 0;
+    int32_t width = 0, height = 0;
+};
+
+// The blit rectangle of a source of sourceWidth x sourceHeight placed at (x, y) on a destination
+// of destWidth x destHeight: the part inside the destination, with the source offsets moved as
+// far as the destination side was cut. Returns true when nothing is visible.
+bool MakeBlitRect(int x, int y, int sourceWidth, int sourceHeight, int destWidth, int destHeight, CBlitRect& out);
+
+// Composites `rect` of `source` onto `destination`. Both must be BITS_24 or BITS_32; `opacity`
+// is 0 to 255 (clamped), `colorKey` the 24-bit red, green, blue key of CLayerMode::COLOR_KEY.
+// The rectangle is cut to both surfaces first. True when nothing could be drawn (unsupported
+// format or mode, or unaddressable memory).
+bool Blend(ISurface& destination, ISurface& source, const CBlitRect& rect, int layerMode, int opacity,
+    uint32_t colorKey);
