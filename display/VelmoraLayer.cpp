@@ -1,0 +1,102 @@
+// CVelmoraLayer: single pages, event switches through containers, busy query, drag
+// suspension and subtree paths.
+#include "display/VelmoraLayer.h"
+
+#include <initializer_list>
+
+namespace {
+
+void CollectTree(const std::string& name, const std::shared_ptr<ILayer>& layer, CVelmoraLayer::CNamedLayers& out)
+{
+    out[name] = layer;
+    auto* set = dynamic_cast<CLayerSet*>(layer.get());
+    if (!set || set->GetKind() != CLayerSet::KIND_CONTAINER) return;
+    for (const auto& [childName, child] : set->GetBackChildren()) CollectTree(name + "." + childName, child, out);
+}
+
+}
+
+CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer) : CLayerSet(std::move(renderer)) {}
+
+CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object)
+    : CLayerSet(std::move(renderer), kind, std::move(object))
+{
+}
+
+std::shared_ptr<CLayerSet> CVelmoraLayer::NewSet() const
+{
+    return std::make_shared<CVelmoraLayer>(renderer, kind, nullptr);
+}
+
+std::shared_ptr<IDisplayObject> CVelmoraLayer::Clone(bool copyValues)
+{
+    std::shared_ptr<IDisplayObject> copy = CLayerSet::Clone(copyValues);
+    if (copyValues) {
+        auto layer = std::dynamic_pointer_cast<CVelmoraLayer>(copy);
+        layer->alphaThreshold = alphaThreshold;
+        layer->singlePage = singlePage;
+        layer->dragSuspended[0] = dragSuspended[0];
+        layer->dragSuspended[1] = dragSuspended[1];
+    }
+    return copy;
+}
+
+std::shared_ptr<IDisplayObject> CVelmoraLayer::MakeBackDisplay()
+{
+    if (singlePage) return display[foreDisplay];
+    const bool separating = backDisplay == foreDisplay;
+    std::shared_ptr<IDisplayObject> back = CLayerSet::MakeBackDisplay();
+    // The back page's copy of a suspended layer is suspended as well.
+    if (separating) dragSuspended[backDisplay] = dragSuspended[foreDisplay];
+    return back;
+}
+
+void CVelmoraLayer::SetEventEnabled(EVENT_TYPE type, bool enabled)
+{
+    if (kind != KIND_CONTAINER) {
+        CLayerSet::SetEventEnabled(type, enabled);
+        return;
+    }
+    for (const auto& entry : children[foreChildren]) entry.second->SetEventEnabled(type, enabled);
+    if (backChildren == foreChildren) return;
+    for (const auto& entry : children[backChildren]) entry.second->SetEventEnabled(type, enabled);
+}
+
+void CVelmoraLayer::CollectNamed(const std::string& path, CNamedLayers& out, const std::string& prefix)
+{
+    if (std::shared_ptr<ILayer> layer = Find(path)) CollectTree(prefix + path, layer, out);
+}
+
+bool CVelmoraLayer::IsBusy(const CTweenQuery& isTweenActive) const
+{
+    if (!GetBackDisplay()->GetVisible()) return false;
+    for (int32_t id : tweens)
+        if (isTweenActive(id)) return true;
+    if (kind != KIND_CONTAINER) return false;
+    for (const auto& entry : children[backChildren]) {
+        auto* child = dynamic_cast<const CVelmoraLayer*>(entry.second.get());
+        if (child && child->IsBusy(isTweenActive)) return true;
+    }
+    return false;
+}
+
+void CVelmoraLayer::SuspendDrag(bool suspend)
+{
+    if (kind == KIND_CONTAINER) {
+        for (const auto& entry : children[backChildren])
+            if (auto* child = dynamic_cast<CVelmoraLayer*>(entry.second.get())) child->SuspendDrag(suspend);
+        return;
+    }
+    if (kind != KIND_LAYER) return;
+    for (int32_t page : {foreDisplay, backDisplay}) {
+        ILayer* layer = content[page].get();
+        if (suspend && layer && layer->IsDraggable()) {
+            dragSuspended[page] = true;
+            layer->SetDraggable(false);
+        } else if (!suspend && dragSuspended[page]) {
+            dragSuspended[page] = false;
+            if (layer) layer->SetDraggable(true);
+        }
+        if (backDisplay == foreDisplay) break;
+    }
+}

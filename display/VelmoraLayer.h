@@ -1,0 +1,54 @@
+// CVelmoraLayer: the layer set of the engine's tree. It adds the alpha threshold, single-page
+// holders (objects that cannot be copied to a back page), the tweens started on the layer,
+// drag suspension and collecting the paths of a subtree.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "display/LayerSet.h"
+
+class CVelmoraLayer : public CLayerSet {
+public:
+    // Path (below the set it was collected on) to layer.
+    using CNamedLayers = std::map<std::string, std::shared_ptr<ILayer>>;
+    // Whether the tween with this id is still running.
+    using CTweenQuery = std::function<bool(int32_t)>;
+
+    explicit CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer);
+    CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object);
+
+    std::shared_ptr<IDisplayObject> Clone(bool copyValues) override;
+    // Single-page layers return the fore display and never separate their pages.
+    std::shared_ptr<IDisplayObject> MakeBackDisplay() override;
+    // Image layers: both pages' content; containers: every child of both pages.
+    void SetEventEnabled(EVENT_TYPE type, bool enabled) override;
+
+    // Adds the layer at path (back page) and all its descendants to out, keyed by prefix +
+    // their path; nothing when path names no layer.
+    virtual void CollectNamed(const std::string& path, CNamedLayers& out, const std::string& prefix);
+    virtual void CollectNamed(const std::string& path, CNamedLayers& out) { CollectNamed(path, out, {}); }
+    virtual void AddTween(int32_t id) { tweens.insert(id); }
+    // Whether a tween of this layer or of a back-page descendant is still running; a layer
+    // whose back display is hidden is never busy.
+    virtual bool IsBusy(const CTweenQuery& isTweenActive) const;
+    // Switches dragging of image layers off (remembering which were draggable) or back on.
+    virtual void SuspendDrag(bool suspend);
+
+    int32_t GetAlphaThreshold() const { return alphaThreshold; }
+    void SetAlphaThreshold(int32_t v) { alphaThreshold = v; }
+    bool IsSinglePage() const { return singlePage; }
+    // Set before the back page is first changed.
+    void SetSinglePage(bool v) { singlePage = v; }
+    const std::set<int32_t>& GetTweens() const { return tweens; }
+
+protected:
+    std::shared_ptr<CLayerSet> NewSet() const override;
+
+private:
+    int32_t alphaThreshold = 255;
+    bool singlePage = false;
+    std::set<int32_t> tweens;
+    bool dragSuspended[2] = {false, false};
+};
