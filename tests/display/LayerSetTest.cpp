@@ -2,6 +2,8 @@
 // Commit), property holders, subtree hiding, content forwarding, bounds, clones, iteration.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "display/LayerSetIterator.h"
 #include "display/Quad.h"
 #include "display/VelmoraLayer.h"
