@@ -55,8 +55,8 @@ bool Blend(ISurface& destination, ISurface& source, const CBlitRect& rect, int l
     CBlendParams params{std::clamp(opacity, 0, 255), colorKey & 0xFFFFFF};
     bool source32 = source.GetPixelBits() == ISurface::BITS_32;
     bool opaque = params.opacity == 255;
-    BlendRow row = destination.GetPixelBits() == ISurface::BITS_32 ? FindBlendRowTo32(layerMode, source32, opaque)
-                                                                   : FindBlendRowTo24(layerMode, source32, opaque);
+    bool dest32 = destination.GetPixelBits() == ISurface::BITS_32;
+    BlendRow row = FindBlendRow(FastestBlendCode(), dest32, layerMode, source32, opaque);
     if (!row) return true;
     CBlitRect r = rect;
     if (CutToSurfaces(r, destination, source)) return false;

@@ -16,18 +16,24 @@ void SetPixel(ISurface& surface, int x, int y, uint32_t value)
     for (int c = 0; c < 4; c++) p[c] = uint8_t(value >> (8 * c));
 }
 
-// Blends one source pixel onto one destination pixel and returns the result.
+// Blends a row of copies of one source pixel onto copies of one destination pixel (long enough
+// for whole vector blocks and a remainder) and returns the result, which must be the same for all.
 uint32_t BlendPixel(bool dest32, int mode, bool source32, int opacity, uint32_t source, uint32_t dest,
     uint32_t key = 0)
 {
+    const int width = 21;
     CSurface s, d;
-    EXPECT_FALSE(s.Create(1, 1, Bits(source32), 0));
-    EXPECT_FALSE(d.Create(1, 1, Bits(dest32), 0));
-    SetPixel(s, 0, 0, source);
-    SetPixel(d, 0, 0, dest);
+    EXPECT_FALSE(s.Create(width, 1, Bits(source32), 0));
+    EXPECT_FALSE(d.Create(width, 1, Bits(dest32), 0));
+    for (int x = 0; x < width; x++) {
+        SetPixel(s, x, 0, source);
+        SetPixel(d, x, 0, dest);
+    }
     CBlitRect rect;
-    rect.width = rect.height = 1;
+    rect.width = width;
+    rect.height = 1;
     EXPECT_FALSE(Blend(d, s, rect, mode, opacity, key));
+    for (int x = 1; x < width; x++) EXPECT_EQ(d.GetPixel(x, 0), d.GetPixel(0, 0)) << "pixel " << x;
     return static_cast<uint32_t>(d.GetPixel(0, 0));
 }
 

@@ -1,0 +1,95 @@
+// Blending one full-screen 1280 x 720 layer with every routine of the blend family, beside a
+// plain memcpy of that frame. "x_memcpy" is the blend time over the copy time of this same run
+// (the target is at most 8). Pixels are pseudo-random, so no routine meets only easy cases.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "graphics/Blend.h"
+#include "graphics/MemorySurface.h"
+
+namespace {
+
+const int WIDTH = 1280;
+const int HEIGHT = 720;
+const size_t FRAME_BYTES = size_t(WIDTH) * HEIGHT * 4;
+
+void FillRandom(CSurface& surface, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    uint8_t* p = surface.GetLine(0);
+    for (size_t i = 0; i < FRAME_BYTES; i += 4) {
+        uint32_t v = random();
+        std::memcpy(p + i, &v, 4);
+    }
+}
+
+// Seconds for one memcpy of the frame, measured once (best of many) in this run.
+double CopySeconds()
+{
+    static double seconds = [] {
+        std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
+        double best = 1e9;
+        for (int round = 0; round < 200; round++) {
+            auto start = std::chrono::steady_clock::now();
+            std::memcpy(to.data(), from.data(), FRAME_BYTES);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+void BM_MemcpyFrame(benchmark::State& state)
+{
+    std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), FRAME_BYTES);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
+
+// Arguments: destination BITS_32 (0/1), layer mode, source BITS_32 (0/1), opacity.
+void BM_Blend(benchmark::State& state)
+{
+    bool dest32 = state.range(0), source32 = state.range(2);
+    int mode = int(state.range(1)), opacity = int(state.range(3));
+    CSurface source, dest;
+    source.Create(WIDTH, HEIGHT, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0);
+    dest.Create(WIDTH, HEIGHT, dest32 ? ISurface::BITS_32 : ISurface::BITS_24, 0);
+    FillRandom(source, 1);
+    FillRandom(dest, 2);
+    CBlitRect rect;
+    MakeBlitRect(0, 0, WIDTH, HEIGHT, WIDTH, HEIGHT, rect);
+    double blending = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        Blend(dest, source, rect, mode, opacity, 0x00FF00FF);
+        benchmark::DoNotOptimize(dest.GetLine(0));
+        benchmark::ClobberMemory();
+        blending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_memcpy"] = blending / double(state.iterations()) / CopySeconds();
+}
+
+void BlendArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"dest32", "mode", "source32", "opacity"});
+    for (int dest32 : {1, 0})
+        for (int mode : {CLayerMode::NORMAL, CLayerMode::ADD, CLayerMode::MULTIPLY, CLayerMode::SCREEN})
+            for (int source32 : {1, 0})
+                for (int opacity : {255, 128}) b->Args({dest32, mode, source32, opacity});
+    for (int dest32 : {1, 0})
+        for (int opacity : {255, 128}) b->Args({dest32, CLayerMode::COLOR_KEY, 1, opacity});
+}
+BENCHMARK(BM_Blend)->Apply(BlendArguments)->Unit(benchmark::kMicrosecond);
+
+} // namespace
