@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
+#include "app/PngWriter.h"
 #include "base/Charset.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -55,10 +56,6 @@ bool CDrivePlayer::Check(const CDriveFile::CEvent& event, std::string& error)
         ok = ParseKey(a[0]) >= 0;
     else if (event.verb == "wheel")
         ok = a[0] == "up" || a[0] == "down";
-    else if (event.verb == "shot") {
-        error = "drive file line " + std::to_string(event.line) + ": shot needs the renderer, which this build lacks";
-        return true;
-    }
     if (!ok) error = "drive file line " + std::to_string(event.line) + ": bad arguments for " + event.verb;
     return !ok;
 }
@@ -122,6 +119,21 @@ bool CDrivePlayer::Apply(int frame)
             windowEvent.type = CWindowEvent::CLOSE;
             window.PushEvent(windowEvent);
         } else if (event.verb == "quit") {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDrivePlayer::EndFrame(int frame)
+{
+    for (const CDriveFile::CEvent& event : drive.EventsAt(frame)) {
+        if (event.verb != "shot") continue;
+        int width = 0, height = 0;
+        const std::vector<uint8_t>& picture = window.GetPicture(width, height);
+        if (WritePng(event.args[0], picture.data(), width, height, width * 4)) {
+            std::fprintf(stderr, "velmora: drive file line %d: cannot write the screenshot %s\n", event.line,
+                         event.args[0].c_str());
             return false;
         }
     }

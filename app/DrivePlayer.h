@@ -20,6 +20,9 @@ public:
 
     // Applies the events of `frame` (before its input is sampled); false when they end the run.
     bool Apply(int frame);
+    // Takes the screenshots asked for at `frame`, once its picture is presented; false when
+    // one could not be written (the message is on standard error).
+    bool EndFrame(int frame);
 
     // A virtual-key code from a number or a key name (RETURN, ESCAPE, SPACE, SHIFT, CONTROL, ALT,
     // UP, DOWN, LEFT, RIGHT, F1..F12, A..Z, 0..9); -1 when it names no key.

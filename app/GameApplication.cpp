@@ -12,8 +12,9 @@ int CGameApplication::Run(IWindow& window)
         if (quitting) break;
         fps.Tick();
         Update();
-        ++frame;
         if (!fps.IsLate()) Render();
+        if (frameEndHook) frameEndHook(frame);
+        ++frame;
     }
     return 0;
 }

@@ -23,6 +23,8 @@ public:
     // Called before each frame's events are taken (the drive file feeds input here); returns
     // false to end the run.
     void SetFrameHook(std::function<bool(int frame)> hook) { frameHook = std::move(hook); }
+    // Called when a frame is finished (after its picture was presented, if it was drawn).
+    void SetFrameEndHook(std::function<void(int frame)> hook) { frameEndHook = std::move(hook); }
     // Frames run so far.
     int GetFrame() const { return frame; }
 
@@ -35,6 +37,7 @@ protected:
 
 private:
     std::function<bool(int)> frameHook;
+    std::function<void(int)> frameEndHook;
     bool quitting = false;
     int frame = 0;
 };

@@ -57,9 +57,14 @@ int CGameRun::Run(const CStartup& startup)
     if (input && window) input->SetClientSize(game.GetWidth(), game.GetHeight());
     std::unique_ptr<CDrivePlayer> player;
     if (driven && input && window) player = std::make_unique<CDrivePlayer>(drive, *input, *window, game);
-    game.SetFrameHook([this, &player](int frame) {
-        if (frameLimit > 0 && frame >= frameLimit) return false;
+    bool shotFailed = false;
+    game.SetFrameHook([this, &player, &shotFailed](int frame) {
+        if (shotFailed || (frameLimit > 0 && frame >= frameLimit)) return false;
         return !player || player->Apply(frame);
     });
-    return game.Run();
+    game.SetFrameEndHook([&player, &shotFailed](int frame) {
+        if (player && !player->EndFrame(frame)) shotFailed = true;
+    });
+    int status = game.Run();
+    return shotFailed ? 2 : status;
 }

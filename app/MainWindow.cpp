@@ -106,8 +106,11 @@ void CMainWindow::Update()
 
 void CMainWindow::Render()
 {
-    // Until the stage draws, the picture is the empty (black) screen of the game's size.
+    // Until the stage draws, the picture is the empty screen: opaque black at the window's size.
     int w = GetWidth(), h = GetHeight();
-    blank.resize(static_cast<size_t>(w) * h * 4);
+    if (blank.size() != static_cast<size_t>(w) * h * 4) {
+        blank.assign(static_cast<size_t>(w) * h * 4, 0);
+        for (size_t k = 3; k < blank.size(); k += 4) blank[k] = 0xFF;
+    }
     window.Present(blank.data(), w, h, w * 4);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/support/RunEngine.h"
 #include "tests/support/TempFolder.h"
@@ -95,4 +97,29 @@ TEST(Startup, GameFolderThatDoesNotExist)
     CRunResult run = RunVelmora({game / "missing", "-headless"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "velmora: game folder not found: " + game / "missing" + "\n");
+}
+
+TEST(Startup, DriveShotWritesThePresentedPicture)
+{
+    CTempFolder game;
+    game.Write("system.ini", "[WINDOWS]\nWIDTH=64\nHEIGHT=48\n");
+    game.Write("main.iet", "[@]");
+    game.Write("drive.txt", "3 shot shots/first.png\n4 quit\n");
+    fs::create_directories(game / "shots");
+    CRunResult run = RunVelmora({game.Path(), "-headless", "-drive", game / "drive.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream png(game / "shots/first.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // Width and height stand big-endian in the header chunk.
+    auto word = [&](size_t at) { return (uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) | (uint8_t(bytes[at + 2]) << 8) | uint8_t(bytes[at + 3]); };
+    EXPECT_EQ(word(16), 64u);
+    EXPECT_EQ(word(20), 48u);
+
+    game.Write("drive.txt", "1 shot no/such/folder/x.png\n5 var never\n");
+    run = RunVelmora({game.Path(), "-headless", "-drive", game / "drive.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("drive file line 1: cannot write the screenshot no/such/folder/x.png"), std::string::npos);
+    EXPECT_EQ(run.out, "");
 }
