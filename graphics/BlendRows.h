@@ -12,8 +12,8 @@ struct CBlendParams {
 using BlendRow = void (*)(uint8_t* d, const uint8_t* s, int count, const CBlendParams& params);
 
 // Which build of the routines: the plain per-pixel forms, or the vector forms for the x86-64
-// baseline or for AVX2. All give the same bytes.
-enum BLEND_CODE { CODE_SCALAR, CODE_BASELINE, CODE_AVX2 };
+// baseline, for AVX2 or for AVX-512. All give the same bytes.
+enum BLEND_CODE { CODE_SCALAR, CODE_BASELINE, CODE_AVX2, CODE_AVX512 };
 
 // The routine for a destination format (true: BITS_32), a layer mode, a source format (true:
 // BITS_32) and full opacity; null for an unknown mode.
@@ -26,3 +26,6 @@ BlendRow FindBlendRowTo24(int layerMode, bool source32, bool opaque);
 BlendRow FindBlendRowTo32(int layerMode, bool source32, bool opaque);
 BlendRow FindBlendRowBaseline(bool dest32, int layerMode, bool source32, bool opaque);
 BlendRow FindBlendRowAvx2(bool dest32, int layerMode, bool source32, bool opaque);
+BlendRow FindBlendRowAvx512(bool dest32, int layerMode, bool source32, bool opaque);
+// Whether this processor runs a build.
+bool CanRunBlendCode(BLEND_CODE code);

@@ -36,8 +36,9 @@ std::vector<uint8_t> Row(std::mt19937& random, int count)
 
 TEST(BlendBuildsTest, VectorBuildsGiveTheBytesOfThePerPixelForms)
 {
-    std::vector<BLEND_CODE> codes = {CODE_BASELINE};
-    if (__builtin_cpu_supports("avx2")) codes.push_back(CODE_AVX2);
+    std::vector<BLEND_CODE> codes;
+    for (BLEND_CODE code : {CODE_BASELINE, CODE_AVX2, CODE_AVX512})
+        if (CanRunBlendCode(code)) codes.push_back(code);
     std::mt19937 random(7);
     const int count = 103;  // whole blocks of every width and a remainder
     for (BLEND_CODE code : codes)
@@ -64,9 +65,9 @@ TEST(BlendBuildsTest, VectorQuotientIsExactForEveryNumeratorAndAlpha)
 {
     using namespace vector16;
     for (uint32_t ra = 1; ra < 256; ra++) {
-        F32 reciprocal = 1.0f / (F32{} + float(ra));
+        F32 scale = 255.0f / (F32{} + float(ra));
         for (uint32_t num = 0; num <= ra; num++) {
-            U32 q = Quotient(U32{} + num, reciprocal);
+            U32 q = Quotient(U32{} + num, scale);
             ASSERT_EQ(q[0], num * 255 / ra) << num << "/" << ra;
         }
     }
