@@ -1,6 +1,8 @@
 // Blending one full-screen 1280 x 720 layer with every routine of the blend family, beside a
 // plain memcpy of that frame. "x_memcpy" is the blend time over the copy time of this same run
 // (the target is at most 8). Pixels are pseudo-random, so no routine meets only easy cases.
+// BM_BlendBuild runs the translucent BITS_32 routines of each build this processor has, for
+// comparing machines without the widest registers.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "graphics/Blend.h"
+#include "graphics/BlendRows.h"
 #include "graphics/MemorySurface.h"
 
 namespace {
@@ -91,5 +94,36 @@ void BlendArguments(benchmark::internal::Benchmark* b)
         for (int opacity : {255, 128}) b->Args({dest32, CLayerMode::COLOR_KEY, 1, opacity});
 }
 BENCHMARK(BM_Blend)->Apply(BlendArguments)->Unit(benchmark::kMicrosecond);
+
+// Arguments: build (BLEND_CODE), destination BITS_32, layer mode; a BITS_32 source at opacity 128.
+void BM_BlendBuild(benchmark::State& state)
+{
+    BLEND_CODE code = BLEND_CODE(state.range(0));
+    if (!CanRunBlendCode(code)) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    bool dest32 = state.range(1);
+    BlendRow row = FindBlendRow(code, dest32, int(state.range(2)), true, false);
+    CSurface source, dest;
+    source.Create(WIDTH, HEIGHT, ISurface::BITS_32, 0);
+    dest.Create(WIDTH, HEIGHT, dest32 ? ISurface::BITS_32 : ISurface::BITS_24, 0);
+    FillRandom(source, 1);
+    FillRandom(dest, 2);
+    CBlendParams params{128, 0xFF00FF};
+    double blending = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int y = 0; y < HEIGHT; y++) row(dest.GetLine(y), source.GetLine(y), WIDTH, params);
+        benchmark::ClobberMemory();
+        blending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_memcpy"] = blending / double(state.iterations()) / CopySeconds();
+}
+BENCHMARK(BM_BlendBuild)
+    ->ArgNames({"build", "dest32", "mode"})
+    ->ArgsProduct({{CODE_SCALAR, CODE_BASELINE, CODE_AVX2, CODE_AVX512}, {1, 0},
+        {CLayerMode::NORMAL, CLayerMode::ADD, CLayerMode::MULTIPLY, CLayerMode::SCREEN}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
