@@ -2,7 +2,6 @@
 #include "graphics/MemorySurface.h"
 
 #include <climits>
-#include <cstring>
 #include <new>
 
 #include "graphics/PixelOps.h"
@@ -34,7 +33,7 @@ bool CSurface::Create(int newWidth, int newHeight, PIXEL_BITS newBits, int newFl
 
 uint8_t* CSurface::GetLine(int y)
 {
-    if (!memory || BytesPerPixel(bits) == 0) return nullptr;
+    if (!memory || BytesPerPixel(bits) == 0 || y < 0 || y >= height) return nullptr;
     return memory.get() + static_cast<size_t>(y) * GetPitch();
 }
 

@@ -22,7 +22,7 @@ public:
     virtual int GetMemorySize() const = 0;
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
-    // Start of row y, or null when no pixel memory is addressable.
+    // Start of row y, or null when no pixel memory is addressable (or y is outside).
     virtual uint8_t* GetLine(int y) = 0;
     // The 1 or 4 bytes of pixel (x, y) assembled little-endian; -1 when not addressable.
     virtual int32_t GetPixel(int x, int y) = 0;

@@ -17,6 +17,7 @@ TEST(SurfaceTest, FormatsDecideBytesPitchAndMemorySize)
         EXPECT_EQ(surface.GetFlags(), 1);
         // Rows follow each other without gaps.
         EXPECT_EQ(surface.GetLine(2) - surface.GetLine(0), 2 * 7 * c.bytes);
+        EXPECT_EQ(surface.GetLine(3), nullptr);
     }
 }
 
