@@ -37,8 +37,9 @@ uint8_t* CSurface::GetLine(int y)
     return memory.get() + static_cast<size_t>(y) * GetPitch();
 }
 
-int32_t CSurface::GetPixel(int x, int y)
+int32_t CSurface::GetPixel(const IPoint& point)
 {
+    int x = point.GetX(), y = point.GetY();
     if (x < 0 || y < 0 || x >= width || y >= height) return -1;
     const uint8_t* line = GetLine(y);
     if (!line) return -1;

@@ -20,7 +20,7 @@ public:
     void Lock() override {}
     void Unlock() override {}
     uint8_t* GetLine(int y) override;
-    int32_t GetPixel(int x, int y) override;
+    int32_t GetPixel(const IPoint& point) override;
     void Fill(uint32_t color) override;
     void Clear() override;
     void Commit() override {}

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/Size.h"
+#include "display/Geometry.h"  // ISize, IPoint
 
 class ISurface : public ISize {
 public:
@@ -24,8 +24,8 @@ public:
     virtual void Unlock() = 0;
     // Start of row y, or null when no pixel memory is addressable (or y is outside).
     virtual uint8_t* GetLine(int y) = 0;
-    // The 1 or 4 bytes of pixel (x, y) assembled little-endian; -1 when not addressable.
-    virtual int32_t GetPixel(int x, int y) = 0;
+    // The 1 or 4 bytes of the pixel at `point` assembled little-endian; -1 when not addressable.
+    virtual int32_t GetPixel(const IPoint& point) = 0;
     // Every pixel set to `color` (an 8-bit surface takes its low byte).
     virtual void Fill(uint32_t color) = 0;
     // Every byte of every row set to 0.

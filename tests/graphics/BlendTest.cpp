@@ -33,8 +33,8 @@ uint32_t BlendPixel(bool dest32, int mode, bool source32, int opacity, uint32_t 
     rect.width = width;
     rect.height = 1;
     EXPECT_FALSE(Blend(d, s, rect, mode, opacity, key));
-    for (int x = 1; x < width; x++) EXPECT_EQ(d.GetPixel(x, 0), d.GetPixel(0, 0)) << "pixel " << x;
-    return static_cast<uint32_t>(d.GetPixel(0, 0));
+    for (int x = 1; x < width; x++) EXPECT_EQ(d.GetPixel(CPoint(x, 0)), d.GetPixel(CPoint(0, 0))) << "pixel " << x;
+    return static_cast<uint32_t>(d.GetPixel(CPoint(0, 0)));
 }
 
 struct BlendCase {
@@ -205,14 +205,14 @@ TEST(BlendTest, BlendWalksTheRectangleAndStaysInsideBothSurfaces)
         for (int x = 0; x < 5; x++) {
             bool inside = x >= 3 && y >= 2;
             uint32_t expected = inside ? uint32_t(0x100 * (y - 1) + (x - 2) + 1) : 0;
-            EXPECT_EQ(static_cast<uint32_t>(dest.GetPixel(x, y)), expected) << x << "," << y;
+            EXPECT_EQ(static_cast<uint32_t>(dest.GetPixel(CPoint(x, y))), expected) << x << "," << y;
         }
     // Negative offsets move both sides together.
     dest.Clear();
     ASSERT_FALSE(Blend(dest, source, CBlitRect{-1, 0, 0, 0, 3, 1}, CLayerMode::NORMAL, 255, 0));
-    EXPECT_EQ(dest.GetPixel(0, 0), 0);
-    EXPECT_EQ(dest.GetPixel(1, 0), 1);
-    EXPECT_EQ(dest.GetPixel(2, 0), 2);
+    EXPECT_EQ(dest.GetPixel(CPoint(0, 0)), 0);
+    EXPECT_EQ(dest.GetPixel(CPoint(1, 0)), 1);
+    EXPECT_EQ(dest.GetPixel(CPoint(2, 0)), 2);
 }
 
 TEST(BlendTest, RefusesFormatsAndModesWithoutARoutine)

@@ -6,7 +6,10 @@
 
 namespace {
 
-uint32_t PixelAt(CSurface& surface, int x, int y) { return static_cast<uint32_t>(surface.GetPixel(x, y)); }
+uint32_t PixelAt(CSurface& surface, int x, int y)
+{
+    return static_cast<uint32_t>(surface.GetPixel(CPoint(x, y)));
+}
 
 void SetPixel(CSurface& surface, int x, int y, uint32_t value)
 {
@@ -79,6 +82,6 @@ TEST(PixelOpsTest, ColorEditsNeedAddressableColourPixels)
     EXPECT_TRUE(NegateColors(mask));
     EXPECT_TRUE(AddColor(mask, 0x01010101));
     EXPECT_TRUE(MultiplyColor(mask, 0));
-    EXPECT_EQ(mask.GetPixel(1, 1), 9);
+    EXPECT_EQ(mask.GetPixel(CPoint(1, 1)), 9);
     EXPECT_TRUE(NegateColors(none));
 }
