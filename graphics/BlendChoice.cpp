@@ -15,6 +15,7 @@ BlendRow FindBlendRow(BLEND_CODE code, bool dest32, int layerMode, bool source32
 
 bool CanRunBlendCode(BLEND_CODE code)
 {
+    __builtin_cpu_init();  // safe even when called before static constructors have run
     switch (code) {
     case CODE_AVX2: return __builtin_cpu_supports("avx2");
     case CODE_AVX512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
