@@ -2,10 +2,14 @@
 # Runs one scenario test: the game folder CASE is copied to a scratch folder and run as
 #   velmora COPY -headless $(cat CASE/args) [-drive CASE/drive.txt]
 # Standard output must equal CASE/expected.txt and the exit status CASE/status (default 0).
-# On a mismatch the actual output is kept next to the build as actual-<case>.txt.
+# Each CASE/expected-NAME.png must match the picture NAME.png that the run wrote (a drive
+# file's shot), within CASE/tolerance (default 0) per channel.
+# On a mismatch the actual output, pictures and difference pictures are kept next to the
+# build as actual-<case>.txt, actual-<case>-NAME.png and diff-<case>-NAME.png.
 set -u
 engine=$1
 case_dir=$2
+compare=${3:-}
 name=$(basename "$case_dir")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,6 +28,17 @@ if [ "$status" != "$expected_status" ]; then
   echo "exit status $status, expected $expected_status"
   ok=0
 fi
+tolerance=0
+[ -f "$case_dir/tolerance" ] && tolerance=$(cat "$case_dir/tolerance")
+for golden in "$case_dir"/expected-*.png; do
+  [ -e "$golden" ] || continue
+  picture=$(basename "$golden"); picture=${picture#expected-}
+  if ! "$compare" "$golden" "$work/$picture" "$tolerance" "diff-$name-$picture"; then
+    [ -f "$work/$picture" ] && cp "$work/$picture" "actual-$name-$picture"
+    echo "picture $picture differs from $(basename "$golden")"
+    ok=0
+  fi
+done
 if [ $ok = 0 ]; then
   cp "$work/.actual" "actual-$name.txt"
   echo "--- standard error:"
