@@ -1,0 +1,37 @@
+// IGraphicsRenderer: what the stage draws through. A renderer owns the window's back buffer,
+// switches render targets, clears, begins and ends frames (ending presents the picture), copies
+// the screen for screenshots and makes surfaces of its own kind. (Image layers of each kind join
+// when image layers exist.)
+#pragma once
+
+#include <memory>
+
+class ISurface;
+class IWindow;
+
+class IGraphicsRenderer {
+public:
+    // Offscreen modes used by intermediate rendering.
+    enum OFFSCREEN_MODE { OFFSCREEN_NONE = 0, OFFSCREEN_START = 1, OFFSCREEN_FILLING = 2 };
+
+    virtual ~IGraphicsRenderer() = default;
+    // Creates the back buffer for the window's client area; true on failure.
+    virtual bool Init(IWindow& window) = 0;
+    virtual void BeginFrame() = 0;
+    // Ends the frame and shows it in the window.
+    virtual void EndFrame() = 0;
+    // The back buffer becomes transparent black.
+    virtual void ClearScreen() = 0;
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    // The surface drawn into; the back buffer when none was set.
+    virtual std::shared_ptr<ISurface> GetRenderTarget() = 0;
+    // Draw into `surface` from now on; null selects the back buffer.
+    virtual void SetRenderTarget(const std::shared_ptr<ISurface>& surface) = 0;
+    // Makes `target` a back-buffer-sized BITS_24 surface holding a copy of the back buffer.
+    virtual void CopyScreen(const std::shared_ptr<ISurface>& target) = 0;
+    virtual int GetOffscreenMode() const = 0;
+    virtual void SetOffscreenMode(int mode) = 0;
+    // A new empty surface of this renderer's kind.
+    virtual std::shared_ptr<ISurface> CreateSurface() = 0;
+};
