@@ -87,18 +87,19 @@ bool CVelmora::RunNextBlock()
             return true;
         }
         int index = caret->index;
-        TrackAlreadyRead(caret->file, index);
+        const CScriptBlock& stored = script->second[index];
+        TrackAlreadyRead(caret->file, index, stored);
         if (caret->file.empty()) return true;
-        CScriptBlock block = scripts[caret->file][index];
+        CScriptBlock block = stored;
         ++caret->index;
         ExecuteTag(block, false);
     }
     return caret->status == RUN;
 }
 
-void CVelmora::TrackAlreadyRead(const std::string& file, int index)
+void CVelmora::TrackAlreadyRead(const std::string& file, int index, const CScriptBlock& block)
 {
-    if (!alreadyReadTracking || scripts[file][index].GetName() == "alreadyread") return;
+    if (!alreadyReadTracking || block.GetName() == "alreadyread") return;
     std::set<int>& read = alreadyRead[file];
     if (!read.count(index)) {
         if (!skipUnread) commandSkip = false;

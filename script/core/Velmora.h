@@ -94,7 +94,7 @@ private:
     UI_ACTION CheckUserInterface();
     void ReloadScripts();
     bool CheckWaits();
-    void TrackAlreadyRead(const std::string& file, int index);
+    void TrackAlreadyRead(const std::string& file, int index, const CScriptBlock& block);
     void RunUnknownTag(CScriptBlock& block);
     void EvaluateAttributes(CScriptBlock& block, bool restoring);
     void ResetState();
