@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "graphics/Layer.h"
 #include "platform/IWindow.h"
 
 bool CGdiRenderer::Init(IWindow& targetWindow)
@@ -37,3 +38,5 @@ void CGdiRenderer::CopyScreen(const std::shared_ptr<ISurface>& copy)
         if (into && from) std::memcpy(into, from, static_cast<size_t>(width) * 4);
     }
 }
+
+std::shared_ptr<ILayer> CGdiRenderer::CreateLayer() { return std::make_shared<CLayer>(shared_from_this()); }

@@ -21,6 +21,8 @@ public:
     void CopyScreen(const std::shared_ptr<ISurface>& copy) override;
     int GetOffscreenMode() const override { return offscreenMode; }
     void SetOffscreenMode(int mode) override { offscreenMode = mode; }
+    // A software image layer drawing through this renderer.
+    std::shared_ptr<ILayer> CreateLayer() override;
     std::shared_ptr<ISurface> CreateSurface() override { return std::make_shared<CSurface>(); }
 
 private:

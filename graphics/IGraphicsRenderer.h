@@ -1,11 +1,12 @@
 // IGraphicsRenderer: what the stage draws through. A renderer owns the window's back buffer,
 // switches render targets, clears, begins and ends frames (ending presents the picture), copies
-// the screen for screenshots and makes surfaces of its own kind. (Image layers of each kind join
-// when image layers exist.)
+// the screen for screenshots and makes image layers and surfaces of its own kind.
 #pragma once
 
 #include <memory>
 
+class ILayer;
+class IPointer;
 class ISurface;
 class IWindow;
 
@@ -32,6 +33,16 @@ public:
     virtual void CopyScreen(const std::shared_ptr<ISurface>& target) = 0;
     virtual int GetOffscreenMode() const = 0;
     virtual void SetOffscreenMode(int mode) = 0;
+    // A new image layer of this renderer's kind.
+    virtual std::shared_ptr<ILayer> CreateLayer() = 0;
     // A new empty surface of this renderer's kind.
     virtual std::shared_ptr<ISurface> CreateSurface() = 0;
+
+    // The pointer that image layers of this renderer hit-test against (null: no pointer events).
+    // The stage sets it once; layers ask for it at each update.
+    void SetPointer(IPointer* value) { pointer = value; }
+    IPointer* GetPointer() const { return pointer; }
+
+private:
+    IPointer* pointer = nullptr;
 };

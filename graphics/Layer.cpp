@@ -1,0 +1,131 @@
+// CLayer: size, cloning, the image, mask and colour key setters, event handler bookkeeping and
+// the inverse matrix that hit tests use.
+#include "graphics/Layer.h"
+
+#include "graphics/IGraphicsRenderer.h"
+#include "graphics/Surface.h"
+
+namespace {
+
+bool IsEventType(int type) { return type >= 0 && type < ILayer::EVENT_COUNT; }
+
+bool IsColorFormat(int bits) { return bits == ISurface::BITS_24 || bits == ISurface::BITS_32; }
+
+}
+
+CLayer::CLayer(std::shared_ptr<IGraphicsRenderer> renderer) : renderer(std::move(renderer)) {}
+
+bool CLayer::HasClip() const
+{
+    const CRect clip = GetClip();
+    return clip.GetWidth() != 0 && clip.GetHeight() != 0;
+}
+
+int32_t CLayer::GetWidth() const
+{
+    if (!image) return 0;
+    return HasClip() ? GetClip().GetWidth() : image->GetWidth();
+}
+
+int32_t CLayer::GetHeight() const
+{
+    if (!image) return 0;
+    return HasClip() ? GetClip().GetHeight() : image->GetHeight();
+}
+
+std::shared_ptr<IDisplayObject> CLayer::Clone(bool copyValues)
+{
+    std::shared_ptr<CLayer> copy = NewLayer();
+    if (copyValues) CopyFieldsTo(*copy);
+    return copy;
+}
+
+std::shared_ptr<CLayer> CLayer::NewLayer() const { return std::make_shared<CLayer>(renderer); }
+
+// Member-wise assignment of the CLayer part (display properties included): surfaces are shared,
+// handlers copied, and the drag and hover state carried over.
+void CLayer::CopyFieldsTo(CLayer& copy) const { copy.CLayer::operator=(*this); }
+
+CLayer::CCallback CLayer::GetEventHandler(EVENT_TYPE type) const
+{
+    return IsEventType(type) ? handlers[type] : CCallback();
+}
+
+bool CLayer::IsEventEnabled(EVENT_TYPE type) const { return IsEventType(type) && enabled[type]; }
+
+bool CLayer::HasHandler(EVENT_TYPE type) const
+{
+    return IsEventType(type) && handlers[type] && enabled[type];
+}
+
+void CLayer::Fire(EVENT_TYPE type)
+{
+    if (!HasHandler(type)) return;
+    // A copy, so a handler that replaces itself is not destroyed while it runs.
+    CCallback handler = handlers[type];
+    handler();
+}
+
+void CLayer::SetSurface(std::shared_ptr<ISurface> surface)
+{
+    AddDirtyFlags(GetLayerMode() == MODE_COLOR_KEY ? DIRTY_SHAPE | DIRTY_COLOR_KEY : DIRTY_SHAPE);
+    image = std::move(surface);
+    // The mask belonged to the old image, and the cache showed it.
+    mask.reset();
+    cachedImage.reset();
+}
+
+bool CLayer::AcceptsMaskFormat(int bits) const { return bits == ISurface::BITS_8; }
+
+void CLayer::SetMask(std::shared_ptr<ISurface> surface)
+{
+    if (surface) {
+        if (!image || !IsColorFormat(image->GetPixelBits()) || !AcceptsMaskFormat(surface->GetPixelBits()) ||
+            surface->GetWidth() != image->GetWidth() || surface->GetHeight() != image->GetHeight())
+            return;
+    }
+    mask = std::move(surface);
+    AddDirtyFlags(DIRTY_SHAPE);
+}
+
+std::shared_ptr<ISurface> CLayer::UsableMask() const
+{
+    if (!mask || !image || !IsColorFormat(image->GetPixelBits()) || !AcceptsMaskFormat(mask->GetPixelBits()) ||
+        mask->GetWidth() != image->GetWidth() || mask->GetHeight() != image->GetHeight())
+        return nullptr;
+    return mask;
+}
+
+void CLayer::SetColorKey(int32_t key)
+{
+    if (key == colorKey) return;
+    colorKey = key;
+    AddDirtyFlags(DIRTY_COLOR_KEY);
+}
+
+void CLayer::SetEventHandler(EVENT_TYPE type, CCallback handler)
+{
+    if (!IsEventType(type)) return;
+    if (type == EVENT_ROLLOUT && GetVisible() && !draggable) {
+        bool any = false;
+        for (const CCallback& h : handlers) any = any || static_cast<bool>(h);
+        // The first handler of a layer starts its hover state from where the pointer is now:
+        // no rollout for a pointer that was already outside, none missed for one inside.
+        if (!any) wasOver = HitTest();
+    }
+    handlers[type] = std::move(handler);
+}
+
+void CLayer::SetRolloutHandler(CCallback handler) { SetEventHandler(EVENT_ROLLOUT, std::move(handler)); }
+
+void CLayer::SetEventEnabled(EVENT_TYPE type, bool value)
+{
+    if (IsEventType(type)) enabled[type] = value;
+}
+
+void CLayer::RecomputeWorldMatrix()
+{
+    CDisplayObject::RecomputeWorldMatrix();
+    inverse = CMatrix2D(GetWorldMatrix(), true);
+    geometryChanged = true;
+}
