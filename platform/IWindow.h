@@ -1,6 +1,7 @@
 // IWindow: the game's one top-level window as the platform offers it: creation at a place and
 // client size, the style switches, borderless desktop full screen, events, and presenting a
-// finished 32-bit picture. The headless backend keeps the same state without a screen.
+// finished 32-bit picture, or an OpenGL context for the hardware renderer. The headless backend
+// keeps the same state without a screen (and has no OpenGL).
 #pragma once
 
 #include <cstdint>
@@ -57,4 +58,14 @@ public:
     virtual bool PollEvent(CWindowEvent& event) = 0;
     // Shows a picture of blue, green, red, alpha bytes, scaled to the client area.
     virtual void Present(const uint8_t* pixels, int width, int height, int pitch) = 0;
+
+    // OpenGL for the hardware renderer: a 3.3 core context made current on this window, swap
+    // interval 1; true on failure. While the context exists, Present shows nothing (the
+    // renderer swaps instead). A window without OpenGL keeps these defaults.
+    virtual bool CreateGlContext() { return true; }
+    virtual void DestroyGlContext() {}
+    // Shows the default framebuffer's back buffer.
+    virtual void SwapGl() {}
+    // The default framebuffer's size in pixels (the client size unless the display scales).
+    virtual void GetGlDrawableSize(int& width, int& height) { GetClientSize(width, height); }
 };

@@ -1,5 +1,5 @@
 // SDL2 window, event translation (keys to virtual-key codes, one wheel event per notch) and
-// presentation of 32-bit pictures.
+// presentation of 32-bit pictures; the OpenGL context of the hardware renderer.
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -39,7 +39,9 @@ bool CSdlWindow::Create(int x, int y, int clientWidth, int clientHeight, const C
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (style.frameless) flags |= SDL_WINDOW_BORDERLESS;
     if (style.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags);
+    // OpenGL-capable when the system has OpenGL at all; otherwise a plain window still presents.
+    window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags | SDL_WINDOW_OPENGL);
+    if (!window) window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags);
     if (!window) return true;
     SDL_ShowWindow(window);
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -53,6 +55,7 @@ bool CSdlWindow::Create(int x, int y, int clientWidth, int clientHeight, const C
 
 void CSdlWindow::Destroy()
 {
+    DestroyGlContext();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -174,7 +177,7 @@ void CSdlWindow::Translate(const SDL_Event& raw)
 
 void CSdlWindow::Present(const uint8_t* pixels, int width, int height, int pitch)
 {
-    if (!window) return;
+    if (!window || glContext) return;   // the OpenGL renderer owns the picture
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) return;
@@ -190,4 +193,47 @@ void CSdlWindow::Present(const uint8_t* pixels, int width, int height, int pitch
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+}
+
+bool CSdlWindow::CreateGlContext()
+{
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return true;
+    if (glContext) return false;
+    // An SDL renderer may hold a context of its own on this window; the GL renderer replaces it.
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    texture = nullptr;
+    renderer = nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext) return true;
+    if (SDL_GL_MakeCurrent(window, glContext) != 0) {
+        DestroyGlContext();
+        return true;
+    }
+    // Vertical sync paces the frame loop; a display that cannot sync still draws.
+    SDL_GL_SetSwapInterval(1);
+    return false;
+}
+
+void CSdlWindow::DestroyGlContext()
+{
+    if (!glContext) return;
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+}
+
+void CSdlWindow::SwapGl()
+{
+    if (window && glContext) SDL_GL_SwapWindow(window);
+}
+
+void CSdlWindow::GetGlDrawableSize(int& width, int& height)
+{
+    width = height = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }

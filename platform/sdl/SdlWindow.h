@@ -1,5 +1,5 @@
 // The desktop window on SDL2: creation and style, borderless desktop full screen, events as
-// CWindowEvent, and pictures presented through a streaming texture.
+// CWindowEvent, and pictures presented through a streaming texture or an OpenGL context.
 #pragma once
 
 #include <deque>
@@ -30,6 +30,10 @@ public:
     void SetCaption(const std::string& utf8) override;
     bool PollEvent(CWindowEvent& event) override;
     void Present(const uint8_t* pixels, int width, int height, int pitch) override;
+    bool CreateGlContext() override;
+    void DestroyGlContext() override;
+    void SwapGl() override;
+    void GetGlDrawableSize(int& width, int& height) override;
 
 private:
     void Translate(const SDL_Event& event);
@@ -37,6 +41,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    void* glContext = nullptr;   // SDL_GLContext
     int textureWidth = 0, textureHeight = 0;
     int frameWidth = 0, frameHeight = 0;
     std::deque<CWindowEvent> pending;

@@ -1,0 +1,50 @@
+// CGlContext: the OpenGL context of the hardware renderer and the objects every draw shares:
+// the layer program, the quad's vertex buffer and the two samplers. Surfaces and layers hold it,
+// so the context outlives every texture; the window it was made on must outlive it.
+#pragma once
+
+class IWindow;
+
+class CGlContext {
+public:
+    // Uniform locations of the layer program.
+    struct CLayerProgram {
+        unsigned program = 0;
+        int targetSize = -1;
+        int imageFormat = -1;
+        int maskFormat = -1;
+        int opacity = -1;
+        int colorMode = -1;
+    };
+    // One corner of a layer quad: target pixels, image and mask texture coordinates.
+    struct CVertex {
+        float x, y;
+        float u, v;
+        float maskU, maskV;
+    };
+
+    // Takes over the context current on `window` (made by IWindow::CreateGlContext).
+    explicit CGlContext(IWindow& window);
+    // Deletes the shared objects, then the context itself.
+    ~CGlContext();
+    CGlContext(const CGlContext&) = delete;
+    CGlContext& operator=(const CGlContext&) = delete;
+
+    // Checks the version and builds the shared objects; true on failure.
+    bool Init();
+    IWindow& GetWindow() { return window; }
+    const CLayerProgram& GetLayerProgram() const { return layerProgram; }
+    // Binds the program, vertex array and samplers (linear or nearest, clamped) and uploads the
+    // four corners; the caller sets uniforms, textures and blending, then draws a fan of 4.
+    void PrepareQuad(const CVertex (&corners)[4], bool linear);
+
+private:
+    IWindow& window;
+    CLayerProgram layerProgram;
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned samplers[2] = {0, 0};   // nearest, linear
+};
+
+// Compiles and links the layer program (GlShaders.cpp); true on failure.
+bool BuildLayerProgram(CGlContext::CLayerProgram& program);

@@ -1,0 +1,103 @@
+// The layer program: one textured quad in target pixels with opacity, an optional mask that
+// multiplies alpha, and the colour adjustments that let fixed blending reproduce the multiply
+// and screen modes of the software compositor.
+#include <cstdio>
+
+#include "graphics/gl/GlApi.h"
+#include "graphics/gl/GlContext.h"
+
+namespace {
+// Targets are framebuffer objects whose row 0 is the picture's top row, so pixel y maps to
+// normalised y without a flip (the presented picture is flipped once, at the end of a frame).
+const char* const vertexSource = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 imageCoord;
+layout(location = 2) in vec2 maskCoord;
+uniform vec2 targetSize;
+out vec2 imageUv;
+out vec2 maskUv;
+void main()
+{
+    imageUv = imageCoord;
+    maskUv = maskCoord;
+    gl_Position = vec4(position / targetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// imageFormat: 0 an 8-bit surface (its byte is alpha, colour black), 1 opaque colour (the
+// fourth byte is ignored), 2 colour and alpha. maskFormat: -1 none, 0 8-bit, 2 its alpha.
+// colorMode: 0 as is; 1 blended toward white by alpha (multiply: dst x colour); 2 blended toward
+// black by alpha (screen: colour x (1 - dst) + dst).
+const char* const fragmentSource = R"(#version 330 core
+in vec2 imageUv;
+in vec2 maskUv;
+uniform sampler2D image;
+uniform sampler2D mask;
+uniform int imageFormat;
+uniform int maskFormat;
+uniform float opacity;
+uniform int colorMode;
+out vec4 result;
+void main()
+{
+    vec4 texel = texture(image, imageUv);
+    if (imageFormat == 0) texel = vec4(0.0, 0.0, 0.0, texel.r);
+    else if (imageFormat == 1) texel.a = 1.0;
+    if (maskFormat >= 0) {
+        vec4 m = texture(mask, maskUv);
+        texel.a *= maskFormat == 0 ? m.r : m.a;
+    }
+    float a = texel.a * opacity;
+    vec3 c = texel.rgb;
+    if (colorMode == 1) c = mix(vec3(1.0), c, a);
+    else if (colorMode == 2) c *= a;
+    result = vec4(c, a);
+}
+)";
+
+unsigned Compile(GLenum kind, const char* source)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "OpenGL shader: %s\n", log);
+    glDeleteShader(shader);
+    return 0;
+}
+}
+
+bool BuildLayerProgram(CGlContext::CLayerProgram& out)
+{
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint program = vertex && fragment ? glCreateProgram() : 0;
+    if (program) {
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+    }
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    if (!program) return true;
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return true;
+    }
+    out.program = program;
+    out.targetSize = glGetUniformLocation(program, "targetSize");
+    out.imageFormat = glGetUniformLocation(program, "imageFormat");
+    out.maskFormat = glGetUniformLocation(program, "maskFormat");
+    out.opacity = glGetUniformLocation(program, "opacity");
+    out.colorMode = glGetUniformLocation(program, "colorMode");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "image"), 0);
+    glUniform1i(glGetUniformLocation(program, "mask"), 1);
+    return false;
+}

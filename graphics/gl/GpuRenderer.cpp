@@ -1,0 +1,112 @@
+// CGpuRenderer: start-up on the window's OpenGL context, the back buffer, render targets,
+// presenting and the screen copy.
+#include "graphics/gl/GpuRenderer.h"
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/gl/GlApi.h"
+#include "graphics/gl/GlContext.h"
+#include "graphics/gl/GpuLayer.h"
+#include "graphics/gl/GpuSurface.h"
+#include "platform/IWindow.h"
+
+CGpuRenderer::CGpuRenderer() = default;
+
+CGpuRenderer::~CGpuRenderer()
+{
+    Release();
+}
+
+void CGpuRenderer::Release()
+{
+    target.reset();
+    backBuffer.reset();
+    context.reset();
+    width = height = 0;
+}
+
+bool CGpuRenderer::Init(IWindow& window)
+{
+    Release();
+    int clientWidth = 0, clientHeight = 0;
+    window.GetClientSize(clientWidth, clientHeight);
+    if (clientWidth <= 0 || clientHeight <= 0 || window.CreateGlContext()) return true;
+    // From here the context belongs to `context`: dropping it destroys the window's context,
+    // so a failed start leaves the window free for the software renderer.
+    context = std::make_shared<CGlContext>(window);
+    backBuffer = std::make_shared<CGpuSurface>(context);
+    // Like a display back buffer, it has no alpha that matters: it composites as a 24-bit target.
+    if (context->Init() || backBuffer->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET)) {
+        Release();
+        return true;
+    }
+    width = clientWidth;
+    height = clientHeight;
+    backBuffer->Fill(0);
+    return false;
+}
+
+void CGpuRenderer::EndFrame()
+{
+    if (!backBuffer) return;
+    IWindow& window = context->GetWindow();
+    int drawableWidth = 0, drawableHeight = 0;
+    window.GetGlDrawableSize(drawableWidth, drawableHeight);
+    // Binding for drawing first uploads whatever software drew into the back buffer.
+    if (drawableWidth > 0 && drawableHeight > 0 && !backBuffer->BindForDrawing()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->GetFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // The window's framebuffer has its origin at the bottom: the copy turns the picture over.
+        const bool sameSize = drawableWidth == width && drawableHeight == height;
+        glBlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+    }
+    window.SwapGl();
+}
+
+void CGpuRenderer::ClearScreen()
+{
+    if (backBuffer) backBuffer->Fill(0);
+}
+
+std::shared_ptr<ISurface> CGpuRenderer::GetRenderTarget()
+{
+    if (target) return target;
+    return backBuffer;
+}
+
+void CGpuRenderer::SetRenderTarget(const std::shared_ptr<ISurface>& surface)
+{
+    target = surface == backBuffer ? nullptr : surface;
+}
+
+CGpuSurface* CGpuRenderer::GetDrawTarget()
+{
+    if (!target) return backBuffer.get();
+    auto* surface = dynamic_cast<CGpuSurface*>(target.get());
+    return surface && surface->HasTexture() ? surface : nullptr;
+}
+
+void CGpuRenderer::CopyScreen(const std::shared_ptr<ISurface>& copy)
+{
+    if (!backBuffer || !copy || copy->Create(width, height, ISurface::BITS_24, 0)) return;
+    std::vector<uint8_t> pixels;
+    backBuffer->ReadPixels(pixels);
+    CSurfaceLock lock(*copy);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* into = copy->GetLine(y);
+        if (into) std::memcpy(into, pixels.data() + y * rowBytes, rowBytes);
+    }
+}
+
+std::shared_ptr<ILayer> CGpuRenderer::CreateLayer()
+{
+    return std::make_shared<CGpuLayer>(shared_from_this());
+}
+
+std::shared_ptr<ISurface> CGpuRenderer::CreateSurface()
+{
+    return std::make_shared<CGpuSurface>(context);
+}

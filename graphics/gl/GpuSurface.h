@@ -1,0 +1,64 @@
+// CGpuSurface: a surface that is both system memory and an OpenGL texture. The memory copy keeps
+// Lock, GetLine and the software blend family working (the software path draws into offscreen
+// surfaces); whichever side changed last is copied to the other only when the other is used.
+// Any surface can be drawn into by OpenGL (it gets a framebuffer on first use); with the
+// RENDER_TARGET flag the framebuffer is made at once and Fill clears it through OpenGL.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "graphics/MemorySurface.h"
+
+class CGlContext;
+
+class CGpuSurface : public CSurface {
+public:
+    // Without a context (a renderer that has not started) the surface is memory only.
+    explicit CGpuSurface(std::shared_ptr<CGlContext> context);
+    ~CGpuSurface() override;
+    CGpuSurface(const CGpuSurface&) = delete;
+    CGpuSurface& operator=(const CGpuSurface&) = delete;
+
+    // Formats become textures as: BITS_8 one red channel (sampled as alpha), BITS_24 and BITS_32
+    // RGBA (a BITS_24 surface is drawn as opaque).
+    bool Create(int width, int height, PIXEL_BITS bits, int flags) override;
+    // Memory access first brings back what OpenGL drew. GetLine hands out writable rows, so it
+    // marks the memory as changed; GetPixel only reads.
+    void Lock() override;
+    uint8_t* GetLine(int y) override;
+    int32_t GetPixel(const IPoint& point) override;
+    void Fill(uint32_t color) override;
+    void Clear() override;
+
+    // Textures are the surface's size (OpenGL 3.3 has no power-of-two limit).
+    int GetTextureWidth() const { return texture ? GetWidth() : 0; }
+    int GetTextureHeight() const { return texture ? GetHeight() : 0; }
+    bool IsRenderTarget() const { return (GetFlags() & RENDER_TARGET) != 0; }
+    bool HasTexture() const { return texture != 0; }
+    // 0 until the surface is first drawn into (made at once for render targets).
+    unsigned GetFramebuffer() const { return framebuffer; }
+
+    // The texture holding the current pixels (uploaded first when the memory changed); 0 when
+    // there is none.
+    unsigned GetTexture();
+    // Directs OpenGL draws into this surface (framebuffer and viewport) after uploading pending
+    // memory changes; the texture then counts as changed. True on failure.
+    bool BindForDrawing();
+    // The current pixels, rows top first, 4 bytes a pixel (1 for BITS_8), without disturbing
+    // which side is newer.
+    void ReadPixels(std::vector<uint8_t>& out);
+
+private:
+    void ReleaseTexture();
+    bool MakeFramebuffer();
+    void Upload();
+    // Memory gets what OpenGL drew.
+    void ReadBack();
+
+    std::shared_ptr<CGlContext> context;
+    unsigned texture = 0;
+    unsigned framebuffer = 0;
+    bool memoryNewer = false;    // memory changed since the last upload
+    bool textureNewer = false;   // OpenGL drew since the last read-back
+};
