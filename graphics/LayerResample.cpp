@@ -56,6 +56,9 @@ struct CWeights {
     }
 };
 
+// (X, Y) is where the centre of the destination pixel lands in the source, in 16.16. Nearest
+// takes the source pixel that contains it; the filter weighs the four source pixels whose
+// centres surround it, and falls back to nearest along the outermost half pixel.
 void CSampler::Sample(int64_t X, int64_t Y, uint8_t* out) const
 {
     const int64_t sx = X >> 16, sy = Y >> 16;
@@ -65,16 +68,17 @@ void CSampler::Sample(int64_t X, int64_t Y, uint8_t* out) const
     }
     const int maskByte = mask.bytes - 1;  // BITS_8: the byte; a 32-bit mask: its alpha
     int alpha = 255, maskValue = 0;
-    if (smooth && sx + 1 <= right && sy + 1 <= bottom) {
-        const CWeights w(static_cast<int>((X >> 8) & 255), static_cast<int>((Y >> 8) & 255));
-        const uint8_t* p00 = image.At(sx, sy);
-        const uint8_t* p10 = image.At(sx + 1, sy);
-        const uint8_t* p01 = image.At(sx, sy + 1);
-        const uint8_t* p11 = image.At(sx + 1, sy + 1);
+    const int64_t QX = X - 0x8000, QY = Y - 0x8000, qx = QX >> 16, qy = QY >> 16;
+    if (smooth && qx >= left && qy >= top && qx + 1 <= right && qy + 1 <= bottom) {
+        const CWeights w(static_cast<int>((QX >> 8) & 255), static_cast<int>((QY >> 8) & 255));
+        const uint8_t* p00 = image.At(qx, qy);
+        const uint8_t* p10 = image.At(qx + 1, qy);
+        const uint8_t* p01 = image.At(qx, qy + 1);
+        const uint8_t* p11 = image.At(qx + 1, qy + 1);
         for (int i = 0; i < image.bytes; i++) out[i] = w.Mix(p00, p10, p01, p11, i);
         if (!mask.base) return;
         if (!opaque) alpha = out[3];
-        maskValue = w.Mix(mask.At(sx, sy), mask.At(sx + 1, sy), mask.At(sx, sy + 1), mask.At(sx + 1, sy + 1), maskByte);
+        maskValue = w.Mix(mask.At(qx, qy), mask.At(qx + 1, qy), mask.At(qx, qy + 1), mask.At(qx + 1, qy + 1), maskByte);
     } else {
         std::memcpy(out, image.At(sx, sy), image.bytes);
         if (!mask.base) return;
@@ -102,10 +106,10 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
         cachedImage.reset();
         return;
     }
-    // The bounding box of the four corner pixels' centres.
+    // The destination pixels whose centres lie inside the picture's four mapped corners.
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const CPointF corners[4] = {world.TransformPoint(0.5f, 0.5f), world.TransformPoint(w - 0.5f, 0.5f),
-        world.TransformPoint(0.5f, h - 0.5f), world.TransformPoint(w - 0.5f, h - 0.5f)};
+    const CPointF corners[4] = {world.TransformPoint(0, 0), world.TransformPoint(w, 0), world.TransformPoint(0, h),
+        world.TransformPoint(w, h)};
     float minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
     for (const CPointF& p : corners) {
         minX = std::min(minX, p.x);
@@ -113,9 +117,13 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
     }
-    // Floored, not truncated: a layer left of or above the origin keeps its size and place.
-    destination = CRect(FloorToInt(minX), FloorToInt(minY), FloorToInt(maxX), FloorToInt(maxY), false);
+    destination = CRect(FloorToInt(minX + 0.5f), FloorToInt(minY + 0.5f), FloorToInt(maxX - 0.5f),
+        FloorToInt(maxY - 0.5f), false);
     geometryChanged = false;
+    if (destination.GetWidth() <= 0 || destination.GetHeight() <= 0) {
+        cachedImage.reset();   // shrunk below one pixel: nothing covers a pixel centre
+        return;
+    }
     // Only moved, and the last copy was whole: it still shows the right pixels.
     if (!clipped && !(dirtyFlags & DIRTY_SHAPE) && cachedImage) return;
     clipped = false;
@@ -143,10 +151,6 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
     destination = CRect(std::max(whole.GetX(), 0), std::max(whole.GetY(), 0), std::min(whole.GetRight(), targetWidth - 1),
         std::min(whole.GetBottom(), targetHeight - 1), false);
     clipped = !(destination == whole);
-    // The first kept pixel samples where it would have without the cut, so the picture does not
-    // shift by a fraction of a pixel when it reaches the edge.
-    const float startX = minX + static_cast<float>(destination.GetX() - whole.GetX());
-    const float startY = minY + static_cast<float>(destination.GetY() - whole.GetY());
 
     auto copy = std::make_shared<CSurface>();
     const ISurface::PIXEL_BITS bits = usableMask ? ISurface::BITS_32 : image->GetPixelBits();
@@ -175,8 +179,12 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
     if (usableMask) sampler.mask = PixelsOf(*usableMask);
     if (!sampler.image.base || (usableMask && !sampler.mask.base)) return;
 
+    // Each destination pixel samples the source where its centre lands (a mirrored or scaled
+    // picture then keeps its place and its edge columns; cutting at the target's edge does not
+    // shift it).
     const CMatrix2D inv(world, true);
-    const CPointF start = inv.TransformPoint(startX, startY);
+    const CPointF start = inv.TransformPoint(static_cast<float>(destination.GetX()) + 0.5f,
+                                             static_cast<float>(destination.GetY()) + 0.5f);
     const int64_t x0 = static_cast<int64_t>((static_cast<double>(start.x) + offsetX) * 65536.0);
     const int64_t y0 = static_cast<int64_t>((static_cast<double>(start.y) + offsetY) * 65536.0);
     const int64_t stepXX = static_cast<int64_t>(inv.a * 65536.0), stepXY = static_cast<int64_t>(inv.c * 65536.0);

@@ -150,22 +150,47 @@ TEST_F(CLayerFixture, ScaledLayerFiltersWithTheFixedWeights)
     layer->SetXScale(2 * 65536);
     layer->SetYScale(2 * 65536);
     layer->Draw(CMatrix2D(), 255);
-    // Pixel centres 0.5 and 1.5 land on 1 and 3.
-    EXPECT_EQ(layer->GetDestinationRect(), CRect(1, 1, 3, 3, false));
+    // Twice the size covers 4 x 4 pixels.
+    EXPECT_EQ(layer->GetDestinationRect(), CRect(0, 0, 3, 3, false));
     std::shared_ptr<ISurface> cached = layer->GetCachedImage();
     ASSERT_TRUE(cached);
-    ASSERT_EQ(cached->GetWidth(), 3);
-    // The first sample is source (0.5, 0.5): fractions 128, weights 64, 65, 64, 65.
-    //   blue  (0*64 + 40*65 + 80*64 + 120*65) >> 8 = 60
-    //   green (100*64 + 100*65 + 0*64 + 50*65) >> 8 = 63
-    //   red   (200*64 + 0*65 + 60*64 + 255*65) >> 8 = 129
-    //   alpha 255 * 258 >> 8 = 257, held at 255
-    EXPECT_EQ(PixelAt(*cached, 0, 0), 0xFF813F3Cu);
-    // Samples whose right or lower neighbour is outside the image take the nearest pixel.
-    EXPECT_EQ(PixelAt(*cached, 1, 0), p10);
-    EXPECT_EQ(PixelAt(*cached, 2, 0), p10);
-    EXPECT_EQ(PixelAt(*cached, 0, 1), p01);
-    EXPECT_EQ(PixelAt(*cached, 2, 2), p11);
+    ASSERT_EQ(cached->GetWidth(), 4);
+    // The filter at fractions (fx, fy) of the source pixel grid, each byte capped at 255.
+    auto filtered = [&](int fx, int fy) {
+        const int w[4] = {((255 - fx) * (256 - fy) >> 8) + 1, (fx * (256 - fy) >> 8) + 1, ((255 - fx) * (fy + 1) >> 8) + 1,
+                          (fx * (fy + 1) >> 8) + 1};
+        const uint32_t p[4] = {p00, p10, p01, p11};
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            int sum = 0;
+            for (int k = 0; k < 4; k++) sum += static_cast<int>((p[k] >> shift) & 255) * w[k];
+            out |= static_cast<uint32_t>(std::min(sum >> 8, 255)) << shift;
+        }
+        return out;
+    };
+    // Pixel centre 1.5 lands on source 0.75, a quarter past the first centre; 2.5 on 1.25.
+    EXPECT_EQ(PixelAt(*cached, 1, 1), filtered(64, 64));
+    EXPECT_EQ(PixelAt(*cached, 2, 1), filtered(192, 64));
+    EXPECT_EQ(PixelAt(*cached, 2, 2), filtered(192, 192));
+    EXPECT_EQ(filtered(64, 64) >> 24, 255u);   // the weights sum past 256: held, not wrapped
+    // The outermost half pixel has no neighbour beyond it: nearest.
+    EXPECT_EQ(PixelAt(*cached, 0, 0), p00);
+    EXPECT_EQ(PixelAt(*cached, 3, 0), p10);
+    EXPECT_EQ(PixelAt(*cached, 0, 3), p01);
+    EXPECT_EQ(PixelAt(*cached, 3, 3), p11);
+}
+
+TEST_F(CLayerFixture, MirroredLayerKeepsItsPlaceAndEveryColumn)
+{
+    const std::vector<uint32_t> pixels = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
+    auto layer = NewLayer(MakeSurface(4, 1, ISurface::BITS_32, pixels));
+    layer->SetAnchorX(2);
+    layer->SetReverseX(true);
+    layer->Draw(CMatrix2D(), 255);
+    EXPECT_EQ(layer->GetDestinationRect(), CRect(0, 0, 3, 0, false));
+    std::shared_ptr<ISurface> cached = layer->GetCachedImage();
+    ASSERT_TRUE(cached);
+    for (int x = 0; x < 4; x++) EXPECT_EQ(PixelAt(*cached, x, 0), pixels[3 - x]) << x;
 }
 
 TEST_F(CLayerFixture, MaskScalesAlpha)
