@@ -28,9 +28,10 @@ void CGpuRenderer::Release()
 
 bool CGpuRenderer::Init(IWindow& window)
 {
-    Release();
     int clientWidth = 0, clientHeight = 0;
     window.GetClientSize(clientWidth, clientHeight);
+    if (context && &context->GetWindow() == &window) return ResizeBackBuffer(clientWidth, clientHeight);
+    Release();
     if (clientWidth <= 0 || clientHeight <= 0 || window.CreateGlContext()) return true;
     // From here the context belongs to `context`: dropping it destroys the window's context,
     // so a failed start leaves the window free for the software renderer.
@@ -41,6 +42,22 @@ bool CGpuRenderer::Init(IWindow& window)
         Release();
         return true;
     }
+    width = clientWidth;
+    height = clientHeight;
+    backBuffer->Fill(0);
+    return false;
+}
+
+// The same window at a new client size: a new back buffer, while the context and every
+// texture made in it stay. True on failure (the old back buffer is kept).
+bool CGpuRenderer::ResizeBackBuffer(int clientWidth, int clientHeight)
+{
+    if (clientWidth <= 0 || clientHeight <= 0) return true;
+    if (clientWidth == width && clientHeight == height) return false;
+    auto resized = std::make_shared<CGpuSurface>(context);
+    if (resized->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET)) return true;
+    if (target == backBuffer) target.reset();   // null keeps meaning the back buffer
+    backBuffer = resized;
     width = clientWidth;
     height = clientHeight;
     backBuffer->Fill(0);

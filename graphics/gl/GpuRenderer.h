@@ -41,6 +41,7 @@ public:
 
 private:
     void Release();
+    bool ResizeBackBuffer(int clientWidth, int clientHeight);
 
     std::shared_ptr<CGlContext> context;
     std::shared_ptr<CGpuSurface> backBuffer;
