@@ -103,6 +103,9 @@ public:
     // Puts layer at a dotted path on the back page, creating missing containers on the way;
     // an empty layer removes the entry. A path through a non-container does nothing.
     virtual void Set(const std::string& path, std::shared_ptr<ILayer> layer);
+    // Containers only: draw the children once into an offscreen image layer and show that,
+    // re-rendering only when a descendant changed (off releases the image layer).
+    virtual void SetIntermediateRender(bool on);
     virtual void CollectBoundsBack(std::vector<CQuad>& out, const CMatrix2D& m, bool mIsOwn);
     // Makes the back page the fore page, recursively.
     virtual void Commit();
@@ -112,6 +115,8 @@ public:
     virtual void CollectChildBounds(std::vector<CQuad>& out, const CMatrix2D& world);
 
     const std::shared_ptr<IGraphicsRenderer>& GetRenderer() const { return renderer; }
+    // The offscreen image layer of intermediate rendering (empty when off).
+    const std::shared_ptr<ILayer>& GetIntermediate() const { return intermediate; }
 
 protected:
     // The iterator of one child: its own pre-order for layer sets, else the child alone.
@@ -135,10 +140,26 @@ protected:
     int32_t backChildren = 0;
     // Set while the back page is being visited.
     bool backMode = false;
+    // The offscreen target of intermediate rendering; empty when off.
+    std::shared_ptr<ILayer> intermediate;
+    // What the descendants looked like when the target was last rendered: the update pass
+    // clears a moved object's dirty bit before drawing, and opacity and visibility raise none.
+    struct CSeen {
+        const IDisplayObject* object;
+        int32_t left, top, alpha;
+        bool visible;
+        bool operator==(const CSeen&) const = default;
+    };
+    std::vector<CSeen> intermediateSeen;
 
 private:
     void CopyPagesTo(CLayerSet& copy) const;
     void SeparateBackChildren();
+    // Intermediate rendering: whether the target must be drawn again, and drawing it again.
+    bool IntermediateIsStale();
+    void RenderIntermediate();
+    // The descendants' state for intermediateSeen; true when one of them is dirty.
+    bool LookAtDescendants(std::vector<CSeen>& seen);
     template <class F> void ForEachDisplay(F f);
     template <class F> void ForEachContent(F f);
     // Runs f with backMode set and restores it.

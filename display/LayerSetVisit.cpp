@@ -1,5 +1,5 @@
 // CLayerSet visits: the back-page passes, the children of the page being visited (the work of
-// a container's property holder) and the bounds of both pages.
+// a container's property holder; drawing them is in LayerSetIntermediate.cpp) and the bounds.
 #include "display/LayerSet.h"
 
 #include "display/Quad.h"
@@ -38,15 +38,6 @@ void CLayerSet::UpdateChildren(const CMatrix2D& world, float alpha)
         CLayerSet* set = backMode ? AsSet(child) : nullptr;
         if (set) set->UpdateBack(world, alpha);
         else child->Update(world, alpha);
-    }
-}
-
-void CLayerSet::DrawChildren(const CMatrix2D& world, float alpha)
-{
-    for (const auto& [name, child] : children[backMode ? backChildren : foreChildren]) {
-        CLayerSet* set = backMode ? AsSet(child) : nullptr;
-        if (set) set->DrawBack(world, alpha);
-        else child->Draw(world, alpha);
     }
 }
 

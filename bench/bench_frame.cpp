@@ -1,0 +1,76 @@
+// Frame time of the reference scene at 1280 x 720 through the stage: update and render passes,
+// presenting included. "Animated" turns, slides and fades layers every frame (resampling and
+// re-rendering the offscreen container); "Still" redraws an unchanged scene from the cached
+// pictures. The OpenGL renderer runs when a display with OpenGL exists (under xvfb-run, say);
+// otherwise its cases are skipped with the reason.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/scene/ReferenceScene.h"
+#include "display/Stage.h"
+#include "display/VelmoraLayer.h"
+#include "graphics/GdiRenderer.h"
+#include "graphics/RendererChoice.h"
+#include "platform/IPlatform.h"
+#include "platform/headless/HeadlessWindow.h"
+
+namespace {
+const int WIDTH = 1280;
+const int HEIGHT = 720;
+
+void RunFrames(benchmark::State& state, CStage& stage, CVelmoraLayer& scene, bool animated)
+{
+    int frame = 0;
+    for (auto _ : state) {
+        if (animated) AnimateReferenceScene(scene, ++frame);
+        stage.Update();
+        stage.Render();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void RunScene(benchmark::State& state, const std::shared_ptr<IGraphicsRenderer>& renderer, bool software)
+{
+    CStage stage(renderer, software, {WIDTH, HEIGHT, false});
+    std::shared_ptr<CVelmoraLayer> scene = BuildReferenceScene(renderer, WIDTH, HEIGHT);
+    stage.GetRoot()->Set("scene", scene);
+    stage.Flip();
+    RunFrames(state, stage, *scene, state.range(0) != 0);
+}
+
+void BM_SoftwareFrame(benchmark::State& state)
+{
+    CHeadlessWindow window;
+    window.Create(0, 0, WIDTH, HEIGHT, {}, "");
+    auto renderer = std::make_shared<CGdiRenderer>();
+    if (renderer->Init(window)) {
+        state.SkipWithError("the software renderer did not start");
+        return;
+    }
+    RunScene(state, renderer, true);
+}
+BENCHMARK(BM_SoftwareFrame)->ArgName("animated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenGlFrame(benchmark::State& state)
+{
+    std::unique_ptr<IPlatform> platform = CreatePlatform("sdl");
+    if (!platform) {
+        state.SkipWithError("no display");
+        return;
+    }
+    IWindow& window = platform->GetWindow();
+    if (window.Create(0, 0, WIDTH, HEIGHT, {}, "bench")) {
+        state.SkipWithError("no window");
+        return;
+    }
+    bool software = false;
+    std::shared_ptr<IGraphicsRenderer> renderer = CreateRenderer(window, false, software);
+    if (!renderer || software) {
+        state.SkipWithError("OpenGL did not start");
+        return;
+    }
+    RunScene(state, renderer, false);
+}
+BENCHMARK(BM_OpenGlFrame)->ArgName("animated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}

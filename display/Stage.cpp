@@ -1,0 +1,94 @@
+// CStage construction and the per-frame passes: update, render, flip and removing layers.
+#include "display/Stage.h"
+
+#include "display/VelmoraLayer.h"
+#include "graphics/IGraphicsRenderer.h"
+#include "graphics/MemorySurface.h"
+
+CStage::CStage(std::shared_ptr<IGraphicsRenderer> renderer, bool software, const CSettings& settings)
+    : renderer(std::move(renderer)), software(software), sideCut(settings.sideCut),
+      gameWidth(settings.gameWidth), gameHeight(settings.gameHeight)
+{
+    if (gameWidth <= 0) gameWidth = this->renderer->GetWidth();
+    if (gameHeight <= 0) gameHeight = this->renderer->GetHeight();
+    root = std::make_shared<CVelmoraLayer>(this->renderer);
+    screenshot = std::make_shared<CSurface>();
+    CreateTransitionLayer();
+    CreateSideBars();
+    UpdateView();
+}
+
+CStage::~CStage() = default;
+
+// The transition layer receives the back page during a transition: a game-size render target.
+void CStage::CreateTransitionLayer()
+{
+    transitionLayer = renderer->CreateLayer();
+    std::shared_ptr<ISurface> surface = renderer->CreateSurface();
+    if (!transitionLayer || !surface) return;
+    if (!surface->Create(gameWidth, gameHeight, ISurface::BITS_24, ISurface::RENDER_TARGET))
+        transitionLayer->SetSurface(surface);
+}
+
+void CStage::Update()
+{
+    if (transitionState != TRANSITION_NONE) return;   // the tree is frozen on screen
+    root->Update(view, 255.0f);
+    for (auto& [name, object] : overlays) object->Update(view, 255.0f);
+    for (auto& [name, entry] : messageLayers) {
+        if (!entry.placed && entry.layer) entry.layer->Update(view, 255.0f);
+    }
+}
+
+void CStage::Render()
+{
+    renderer->BeginFrame();
+    if (clearFrames > 0) {
+        renderer->ClearScreen();
+        --clearFrames;
+    } else if (root->GetForeChildren().empty()) {
+        renderer->ClearScreen();
+    }
+    root->Draw(view, 255.0f);
+    if (transitionState != TRANSITION_NONE) RenderTransition();
+    for (auto& [name, object] : overlays) object->Draw(view, 255.0f);
+    for (auto& [name, entry] : messageLayers) {
+        if (!entry.placed && entry.layer) entry.layer->Draw(view, 255.0f);
+    }
+    for (const std::shared_ptr<ILayer>& bar : sideBars) {
+        if (bar) bar->Draw(identity, 255.0f);
+    }
+    renderer->EndFrame();
+}
+
+// The back page drawn into the transition layer (again only when it may have changed), then
+// the transition layer over the tree.
+void CStage::RenderTransition()
+{
+    std::shared_ptr<ISurface> surface = transitionLayer ? transitionLayer->GetSurface() : nullptr;
+    if (!surface) return;
+    if (refresh || root->IsBusy(isTweenActive)) {
+        refresh = false;
+        surface->Fill(0xFF000000u);
+        std::shared_ptr<ISurface> screen = renderer->GetRenderTarget();
+        renderer->SetRenderTarget(surface);
+        root->DrawBack(identity, 255.0f);
+        renderer->SetRenderTarget(screen);
+    }
+    transitionLayer->Draw(view, 255.0f);
+}
+
+void CStage::Flip()
+{
+    transitionState = TRANSITION_NONE;
+    refresh = true;
+    root->Commit();
+}
+
+void CStage::RemoveLayer(const std::string& path, std::set<std::string>& removed)
+{
+    CVelmoraLayer::CNamedLayers named;
+    root->CollectNamed(path, named);
+    for (const auto& [name, layer] : named) removed.insert(name);
+    root->Set(path, nullptr);
+}

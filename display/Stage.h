@@ -1,0 +1,121 @@
+// CStage: what the window shows. It owns the renderer, the root of the layer tree, the
+// transition layer, the message layers, the overlay objects and the letterbox bars, maps game
+// pixels to window pixels (the view), and runs the update and render passes once per frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "display/Matrix2D.h"
+
+class CSurface;
+class CVelmoraLayer;
+class IDisplayObject;
+class IGraphicsRenderer;
+class ILayer;
+class ISurface;
+class IWindow;
+
+class CStage {
+public:
+    // Transition states: none, a fade, a rule-image wipe.
+    enum TRANSITION { TRANSITION_NONE = 0, TRANSITION_FADE = 1, TRANSITION_RULE = 2 };
+
+    struct CSettings {
+        int gameWidth = 0;    // 0: the renderer's width
+        int gameHeight = 0;   // 0: the renderer's height
+        bool sideCut = false;
+    };
+    // A message layer and whether it is placed in the layer tree (then the tree draws it).
+    struct CMessageLayer {
+        std::shared_ptr<IDisplayObject> layer;
+        bool placed = false;
+    };
+    // Told the view's input mapping: game = (window - offset) * scale.
+    using CViewListener = std::function<void(float scale, float offsetX, float offsetY)>;
+
+    // Chooses and starts the renderer for the window (software when forced or when the
+    // hardware one cannot start) and builds the stage on it; null when no renderer starts.
+    static std::unique_ptr<CStage> Create(IWindow& window, bool forceSoftware, const CSettings& settings);
+    // A stage on a renderer that is already initialised.
+    CStage(std::shared_ptr<IGraphicsRenderer> renderer, bool software, const CSettings& settings);
+    ~CStage();
+    CStage(const CStage&) = delete;
+    CStage& operator=(const CStage&) = delete;
+
+    // Once per frame, before rendering: the update pass over the shown tree and the objects
+    // above it (frozen while a transition runs).
+    void Update();
+    // Once per frame: draws the tree, a running transition, the overlays, the message layers
+    // and the side bars, and presents the picture.
+    void Render();
+    // Commits the root (the back page becomes the one shown); ends a transition.
+    void Flip();
+    // Collects the paths of the layer at path and of its descendants, then removes it from
+    // the root's back page.
+    void RemoveLayer(const std::string& path, std::set<std::string>& removed);
+    // Recomputes the view and the side bars for the renderer's current size.
+    void UpdateView();
+    // A new back buffer for the window's new client size, then a new view.
+    void OnWindowResized(IWindow& window);
+
+    const std::shared_ptr<IGraphicsRenderer>& GetRenderer() const { return renderer; }
+    bool IsSoftware() const { return software; }
+    const std::shared_ptr<CVelmoraLayer>& GetRoot() const { return root; }
+    std::map<std::string, CMessageLayer>& GetMessageLayers() { return messageLayers; }
+    std::map<std::string, std::shared_ptr<IDisplayObject>>& GetOverlays() { return overlays; }
+    const std::shared_ptr<ILayer>& GetTransitionLayer() const { return transitionLayer; }
+    int GetTransitionState() const { return transitionState; }
+    // Starts (fade, rule) or ends (none) showing the transition layer in place of the tree.
+    void SetTransitionState(int state) { transitionState = state; }
+    int GetGameWidth() const { return gameWidth; }
+    int GetGameHeight() const { return gameHeight; }
+    const CMatrix2D& GetViewMatrix() const { return view; }
+    float GetViewScale() const { return viewScale; }
+    float GetViewOffsetX() const { return viewOffsetX; }
+    float GetViewOffsetY() const { return viewOffsetY; }
+    const std::shared_ptr<ILayer>& GetSideBar(int i) const { return sideBars[i]; }
+    void SetViewListener(CViewListener listener) { viewListener = std::move(listener); }
+    // How the stage asks whether a tween still runs (a busy back page is drawn again each frame
+    // of a transition).
+    void SetTweenQuery(std::function<bool(int32_t)> query) { isTweenActive = std::move(query); }
+    // The picture tiled into the side bars (an empty one leaves them black).
+    void SetSidePicture(std::shared_ptr<ISurface> picture);
+    // The screenshot copy kept by the screenshot tags.
+    const std::shared_ptr<CSurface>& GetScreenshot() const { return screenshot; }
+
+private:
+    void CreateTransitionLayer();
+    void CreateSideBars();
+    // Letterbox bars of w x h window pixels at the two places given; true when none show.
+    bool PlaceSideBars(int w, int h, int x2, int y2);
+    void FillSideSurface();
+    void RenderTransition();
+
+    std::shared_ptr<IGraphicsRenderer> renderer;
+    bool software = false;
+    std::shared_ptr<CVelmoraLayer> root;
+    std::shared_ptr<ILayer> transitionLayer;
+    int transitionState = TRANSITION_NONE;
+    bool refresh = true;
+    std::map<std::string, CMessageLayer> messageLayers;
+    std::map<std::string, std::shared_ptr<IDisplayObject>> overlays;
+    float viewScale = 1.0f;
+    float viewOffsetX = 0.0f;
+    float viewOffsetY = 0.0f;
+    CMatrix2D identity;
+    CMatrix2D view;
+    bool sideCut = false;
+    std::shared_ptr<ILayer> sideBars[2];
+    std::shared_ptr<ISurface> sideSurface;
+    std::shared_ptr<ISurface> sidePicture;
+    int gameWidth = 0;
+    int gameHeight = 0;
+    int clearFrames = 2;
+    std::shared_ptr<CSurface> screenshot;
+    CViewListener viewListener;
+    std::function<bool(int32_t)> isTweenActive = [](int32_t) { return false; };
+};
