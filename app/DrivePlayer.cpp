@@ -130,7 +130,9 @@ bool CDrivePlayer::EndFrame(int frame)
     for (const CDriveFile::CEvent& event : drive.EventsAt(frame)) {
         if (event.verb != "shot") continue;
         int width = 0, height = 0;
-        const std::vector<uint8_t>& picture = window.GetPicture(width, height);
+        // A window shows no transparency: the shot is the picture as the player sees it.
+        std::vector<uint8_t> picture = window.GetPicture(width, height);
+        for (size_t alpha = 3; alpha < picture.size(); alpha += 4) picture[alpha] = 0xFF;
         if (WritePng(event.args[0], picture.data(), width, height, width * 4)) {
             std::fprintf(stderr, "velmora: drive file line %d: cannot write the screenshot %s\n", event.line,
                          event.args[0].c_str());

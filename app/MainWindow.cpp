@@ -4,6 +4,7 @@
 #include "app/DynamicVariables.h"
 #include "app/input/Input.h"
 #include "base/Charset.h"
+#include "display/Stage.h"
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
 
@@ -36,7 +37,32 @@ bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeigh
     core->SetMessageBox([&box](const std::string& boxCaption, const std::string& text) {
         box.Show(CCharset::GameToUtf8(boxCaption), CCharset::GameToUtf8(text), IMessageBox::ICON_NONE);
     });
+    if (CreateGraphics(clientWidth, clientHeight)) return true;
     return core->Start();
+}
+
+// The stage and its renderer. The software renderer draws at the window's first size only:
+// a window that came out smaller than asked cannot show the game, and it may not be resized.
+bool CMainWindow::CreateGraphics(int clientWidth, int clientHeight)
+{
+    CDynamicVariables& config = CDynamicVariables::GetInstance();
+    const bool force = config.GetBool("ini.ForceSoftwareRender") ||
+                       config.GetStringMap("ApplicationArguments").count("fsr") != 0;
+    if (core->CreateStage(window, force)) {
+        Close();   // reported as a window that could not be made
+        return true;
+    }
+    core->SetFullScreenQuery([this] { return IsFullScreen(); });
+    software = core->GetStage()->IsSoftware();
+    if (!software) return false;
+    int width = 0, height = 0;
+    window.GetClientSize(width, height);
+    if ((clientWidth > 0 && width != clientWidth) || (clientHeight > 0 && height != clientHeight)) {
+        platform.GetMessageBox().Show("", "デスクトップ解像度が不足しているため起動できません。", IMessageBox::ICON_NONE);
+        return true;
+    }
+    SetBounds(x, y, width, height, GetStyle() & ~(WS_THICKFRAME | WS_MAXIMIZEBOX));
+    return false;
 }
 
 void CMainWindow::OnEvent(const CWindowEvent& event)
@@ -48,12 +74,16 @@ void CMainWindow::OnEvent(const CWindowEvent& event)
         break;
     case CWindowEvent::MAXIMIZE:
         window.Restore();
-        if (!core->OnWindowButton(1)) ToggleFullScreen();   // maximising means full screen
+        if (!core->OnWindowButton(1)) SwitchFullScreen();   // maximising means full screen
         break;
-    case CWindowEvent::RESIZED: OnResized(event.width, event.height); break;
+    case CWindowEvent::RESIZED:
+        if (software) break;   // the software picture keeps its first size
+        OnResized(event.width, event.height);
+        core->GetStage()->OnWindowResized(window);
+        break;
     case CWindowEvent::KEY_DOWN:
         if (screenSaver) OnScreenSaverInput();
-        else if (event.alt && event.virtualKey == RETURN_KEY) ToggleFullScreen();
+        else if (event.alt && event.virtualKey == RETURN_KEY) SwitchFullScreen();
         else if (event.alt && event.virtualKey == F4_KEY) OnClose();
         break;
     case CWindowEvent::BUTTON_DOWN:
@@ -77,6 +107,14 @@ void CMainWindow::OnEvent(const CWindowEvent& event)
     case CWindowEvent::EDITING:
         break;   // text fields take these once they exist
     }
+}
+
+// Full screen needs a picture that follows the window's size: not with the software renderer.
+void CMainWindow::SwitchFullScreen()
+{
+    if (software) return;
+    ToggleFullScreen();
+    core->GetStage()->OnWindowResized(window);
 }
 
 void CMainWindow::OnClose()
@@ -106,11 +144,5 @@ void CMainWindow::Update()
 
 void CMainWindow::Render()
 {
-    // Until the stage draws, the picture is the empty screen: opaque black at the window's size.
-    int w = GetWidth(), h = GetHeight();
-    if (blank.size() != static_cast<size_t>(w) * h * 4) {
-        blank.assign(static_cast<size_t>(w) * h * 4, 0);
-        for (size_t k = 3; k < blank.size(); k += 4) blank[k] = 0xFF;
-    }
-    window.Present(blank.data(), w, h, w * 4);
+    core->GetStage()->Render();
 }

@@ -40,6 +40,9 @@ private:
     // The exit save and the end of the loop (the status EXIT needs no save).
     void Destroy();
     void OnScreenSaverInput();
+    // The stage for the window; true on failure (after telling the player when it matters).
+    bool CreateGraphics(int clientWidth, int clientHeight);
+    void SwitchFullScreen();
 
     IPlatform& platform;
     const CFileFactory& files;
@@ -48,5 +51,5 @@ private:
     bool screenSaver = false;
     bool cursorSeen = false;
     int firstCursorX = 0, firstCursorY = 0;
-    std::vector<uint8_t> blank;   // the picture while nothing draws yet
+    bool software = false;   // the software renderer draws the picture
 };

@@ -88,6 +88,20 @@ CInput::CPoint CInput::LogicalCursor()
     return logicalCursor;
 }
 
+void CInput::GetWindowPosition(int& x, int& y)
+{
+    ReadCursor();
+    x = clientCursor.x;
+    y = clientCursor.y;
+}
+
+void CInput::GetGamePosition(int& x, int& y)
+{
+    ReadCursor();
+    x = logicalCursor.x;
+    y = logicalCursor.y;
+}
+
 bool CInput::IsCursorInClient()
 {
     return device.IsCursorInClient();

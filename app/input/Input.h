@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "display/IPointer.h"
+
 class IInputDevice;
 
-class CInput {
+class CInput : public IPointer {
 public:
     // Per-key states.
     enum STATE { STATE_UP = 0, STATE_PRESSED = 1, STATE_HELD = 2, STATE_REPEATING = 3, STATE_RELEASED = 4 };
@@ -49,6 +51,12 @@ public:
     bool IsCursorInClient();
     // Moves the cursor to game coordinates.
     void SetCursor(int x, int y);
+
+    // The pointer as image layers read it: the cursor and the left button.
+    void GetWindowPosition(int& x, int& y) override;
+    void GetGamePosition(int& x, int& y) override;
+    bool IsButtonDown() override { return IsDown(KEY_LBUTTON); }
+    bool IsButtonPressed() override { return IsDownEdge(KEY_LBUTTON); }
 
     // The view: game x = (client x - offset x) * scale; set by the stage when the view changes.
     void SetViewScale(float value) { viewScale = value; }

@@ -1,6 +1,7 @@
 // The frame step: the script loop over the interpreter status, block execution with "$"
 // evaluation and the unknown-tag (macro) procedure, the status machine and the wait checks.
 #include "base/Charset.h"
+#include "display/Stage.h"
 #include "script/core/Caret.h"
 #include "script/core/IEngineInput.h"
 #include "script/core/Velmora.h"
@@ -20,6 +21,7 @@ const int RELOAD_KEY = 116;   // F5
 void CVelmora::Update(uint32_t time)
 {
     now = time;
+    if (stage) stage->Update();
     clickTaken[0] = clickTaken[1] = false;
     if (automode && input && input->IsRoleTriggered(AUTOMODE_OFF_ROLE)) {
         automode = false;

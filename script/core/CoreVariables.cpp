@@ -65,6 +65,7 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
     CDynamicVariables& config = CDynamicVariables::GetInstance();
     varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
     varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
-    // Forms that read the screen, layers, sounds or fonts arrive with those subsystems.
-    varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine());
+    // Forms that read message layers, sounds or fonts arrive with those subsystems.
+    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()))
+        RunScreenVarForm(block.GetAttributes());
 }

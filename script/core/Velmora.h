@@ -24,7 +24,9 @@ class CInput;
 class CVarCommand;
 class CVelmoraKeyConfig;
 class CVelmoraVariables;
+class CStage;
 class IEngineInput;
+class IWindow;
 
 class CVelmora {
 public:
@@ -83,6 +85,14 @@ public:
     // Draws from the engine's generator: 0 to 65535.
     int Random();
 
+    // The graphics system for the window: the stage with its renderer (software when forced
+    // or when the hardware renderer cannot start). True when no renderer starts.
+    bool CreateStage(IWindow& window, bool forceSoftware);
+    // Null until CreateStage (the core also runs without a screen).
+    CStage* GetStage() { return stage.get(); }
+    // How scripts learn whether the window is in full screen.
+    void SetFullScreenQuery(std::function<bool()> query) { isFullScreen = std::move(query); }
+
     // Calls nested deeper than this are refused with a log line instead of growing forever.
     static constexpr size_t maxCallDepth = 10000;
 
@@ -109,6 +119,10 @@ private:
     void ResetVariables();
     void PublishSystemVariables();
     void CreateVarCommand();
+    // The var forms that read the screen and the layer tree (CoreGraphics.cpp); false when
+    // the block is none of them.
+    bool RunScreenVarForm(const std::map<std::string, std::string>& attributes);
+    void StoreLayerInfo(const std::string& prefix, const std::string& path);
 
     // Tag handlers (FlowTags.cpp) and the table that names them.
     void RegisterTags();
@@ -139,6 +153,8 @@ private:
     std::map<std::string, Handler> tags;
     std::unique_ptr<CVelmoraVariables> variables;
     std::unique_ptr<CVarCommand> varCommand;
+    std::shared_ptr<CStage> stage;
+    std::function<bool()> isFullScreen;
     std::mt19937 random;
 
     // Scripts and position.

@@ -7,6 +7,10 @@
 #include "files/FileFactory.h"
 #include "platform/IPlatform.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "display/Stage.h"
+#include "display/VelmoraLayer.h"
+#include "graphics/IGraphicsRenderer.h"
+#include "graphics/MemorySurface.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"
 #include "tests/support/TempFolder.h"
@@ -61,13 +65,52 @@ TEST_F(CMainWindowFixture, CloseWithHandlerKeepsRunningTheHandler)
     EXPECT_EQ(main.GetEngine().GetVariables().GetString("handled"), "1");
 }
 
-TEST_F(CMainWindowFixture, AltReturnTogglesFullScreen)
+TEST_F(CMainWindowFixture, SoftwareRendererKeepsTheWindowAsItIs)
 {
+    // Headless runs draw with the software renderer, whose picture keeps the first size.
+    ASSERT_TRUE(main.GetEngine().GetStage()->IsSoftware());
+    EXPECT_FALSE(window().GetStyle().resizable);
     RunWith(CWindowEvent::KEY_DOWN, 2, true, 13);
-    EXPECT_TRUE(window().IsFullScreen());
-    RunWith(CWindowEvent::KEY_DOWN, 4, true, 13);
+    EXPECT_FALSE(window().IsFullScreen());
+    RunWith(CWindowEvent::MAXIMIZE, 4);
     EXPECT_FALSE(window().IsFullScreen());
     int width, height;
     window().GetClientSize(width, height);
     EXPECT_EQ(width, 320);
+}
+
+TEST_F(CMainWindowFixture, ScriptsReadTheScreen)
+{
+    CScriptBlock block("var", {{"name", "w"}, {"system", "screen_width"}}, 0);
+    main.GetEngine().ExecuteTag(block, false);
+    block = CScriptBlock("var", {{"name", "f"}, {"system", "fullscreen"}}, 0);
+    main.GetEngine().ExecuteTag(block, false);
+    EXPECT_EQ(main.GetEngine().GetVariables().GetString("w"), "320");
+    EXPECT_EQ(main.GetEngine().GetVariables().GetString("f"), "0");
+}
+
+TEST_F(CMainWindowFixture, LayerInfoForOneLayerAndForTheWholeTree)
+{
+    CStage& stage = *main.GetEngine().GetStage();
+    std::shared_ptr<ILayer> image = stage.GetRenderer()->CreateLayer();
+    auto picture = std::make_shared<CSurface>();
+    picture->Create(30, 20, ISurface::BITS_32, 0);
+    image->SetSurface(picture);
+    stage.GetRoot()->Set("bg.face", std::make_shared<CVelmoraLayer>(stage.GetRenderer(), CLayerSet::KIND_LAYER, image));
+    stage.GetRoot()->Find("bg.face")->SetLeft(7);
+    stage.GetRoot()->Find("bg.face")->SetXScale(98304);
+    CVelmora& engine = main.GetEngine();
+    CScriptBlock one("var", {{"name", "i"}, {"system", "get_layer_info"}, {"id", "bg.face"}}, 0);
+    engine.ExecuteTag(one, false);
+    CScriptBlock all("var", {{"name", "t"}, {"system", "get_layer_info"}, {"style", "map"}}, 0);
+    engine.ExecuteTag(all, false);
+    CScriptBlock counted("var", {{"name", "n"}, {"system", "get_layer_info"}}, 0);
+    engine.ExecuteTag(counted, false);
+    const std::pair<const char*, const char*> expected[] = {
+        {"i.left", "7"}, {"i.width", "30"}, {"i.height", "20"}, {"i.xscale", "98304"}, {"i.visible", "1"},
+        {"t.size", "2"}, {"t.bg.id", "bg"}, {"t.bg.face.id", "bg.face"}, {"t.bg.face.left", "7"},
+        {"n.size", "2"}, {"n.0.id", "bg"}, {"n.1.id", "bg.face"}, {"n.1.alpha", "255"},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(engine.GetVariables().GetString(name), value) << name;
 }
