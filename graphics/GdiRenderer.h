@@ -17,7 +17,12 @@ public:
     int GetWidth() const override { return CSurface::GetWidth(); }
     int GetHeight() const override { return CSurface::GetHeight(); }
     std::shared_ptr<ISurface> GetRenderTarget() override;
-    void SetRenderTarget(const std::shared_ptr<ISurface>& surface) override { target = surface; }
+    // The renderer itself selects the back buffer too (it is what GetRenderTarget hands out);
+    // it is not kept, or the renderer would own itself.
+    void SetRenderTarget(const std::shared_ptr<ISurface>& surface) override
+    {
+        target = surface.get() == static_cast<ISurface*>(this) ? nullptr : surface;
+    }
     void CopyScreen(const std::shared_ptr<ISurface>& copy) override;
     int GetOffscreenMode() const override { return offscreenMode; }
     void SetOffscreenMode(int mode) override { offscreenMode = mode; }
