@@ -114,3 +114,19 @@ TEST_F(CMainWindowFixture, LayerInfoForOneLayerAndForTheWholeTree)
     for (const auto& [name, value] : expected)
         EXPECT_EQ(engine.GetVariables().GetString(name), value) << name;
 }
+
+TEST(MainWindowSoftware, WindowShrunkToFitTheDesktopEndsStartUp)
+{
+    CTempFolder game;
+    CCurrentFolder here{game.Path()};
+    game.Write("main.iet", "[@]");
+    CDynamicVariables::GetInstance().SetString("ini.Boot", "main.iet");
+    std::unique_ptr<IPlatform> platform = CreatePlatform("headless");
+    static_cast<CHeadlessWindow&>(platform->GetWindow()).SetDesktopSize(300, 200);
+    CFileFactory files;
+    CMainWindow main{*platform, files};
+    testing::internal::CaptureStderr();
+    // The software picture cannot follow a window smaller than the game.
+    EXPECT_TRUE(main.CreateMain(CWindow::CENTRE, CWindow::CENTRE, 320, 240, "", 0x00CA0000u));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("デスクトップ解像度が不足しているため起動できません。"), std::string::npos);
+}
