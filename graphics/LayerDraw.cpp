@@ -38,6 +38,9 @@ void CopyPixels(ISurface& destination, ISurface& source, const CBlitRect& rect)
 void CLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
 {
     if (!image || !renderer) return;
+    // The blend applies the colour key as it draws: no keyed copy is left to rebuild (a
+    // container drawn offscreen would otherwise see this layer as changed every frame).
+    ClearDirtyFlags(DIRTY_COLOR_KEY);
     PrepareCachedImage(world, dirtyFlags, true);
     const std::shared_ptr<ISurface> target = renderer->GetRenderTarget();
     if (!cachedImage || !target) return;

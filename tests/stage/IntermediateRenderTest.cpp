@@ -71,6 +71,18 @@ TEST(IntermediateRender, DrawsAgainOnlyWhenAChildChanged)
     EXPECT_FALSE(Near(pixels[3 * 8 + 4], 0xFFFF0000u, 1));
 }
 
+TEST(IntermediateRender, ColourKeyedChildDoesNotRenderAgainUnchanged)
+{
+    CSoftwareScreen screen(8, 8);
+    auto group = MakeGroup(screen);
+    group->Find("1")->SetLayerMode(3);
+    group->Find("1")->SetColorKey(0x00FF00);
+    group->SetIntermediateRender(true);
+    Frame(screen, *group);
+    group->GetIntermediate()->GetSurface()->Fill(0xFF0000FFu);
+    EXPECT_TRUE(Near(Frame(screen, *group)[1 * 8 + 1], 0xFF0000FFu, 1));
+}
+
 TEST(IntermediateRender, NothingLeftToDrawShowsNothing)
 {
     CSoftwareScreen screen(8, 8);
