@@ -158,6 +158,8 @@ private:
     // Intermediate rendering: whether the target must be drawn again, and drawing it again.
     bool IntermediateIsStale();
     void RenderIntermediate();
+    // Each child of the page being visited, in name order, straight onto the render target.
+    void DrawEachChild(const CMatrix2D& world, float alpha);
     // The descendants' state for intermediateSeen; true when one of them is dirty.
     bool LookAtDescendants(std::vector<CSeen>& seen);
     template <class F> void ForEachDisplay(F f);

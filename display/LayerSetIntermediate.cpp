@@ -22,11 +22,16 @@ void CLayerSet::SetIntermediateRender(bool on)
 
 void CLayerSet::DrawChildren(const CMatrix2D& world, float alpha)
 {
-    if (intermediate) {
-        if (IntermediateIsStale()) RenderIntermediate();
-        if (intermediate->GetSurface()) intermediate->Draw(world, alpha);
+    if (!intermediate) {
+        DrawEachChild(world, alpha);
         return;
     }
+    if (IntermediateIsStale()) RenderIntermediate();
+    if (intermediate->GetSurface()) intermediate->Draw(world, alpha);
+}
+
+void CLayerSet::DrawEachChild(const CMatrix2D& world, float alpha)
+{
     for (const auto& [name, child] : children[backMode ? backChildren : foreChildren]) {
         CLayerSet* set = backMode ? AsSet(child) : nullptr;
         if (set) set->DrawBack(world, alpha);
@@ -86,9 +91,7 @@ void CLayerSet::RenderIntermediate()
     renderer->SetOffscreenMode(IGraphicsRenderer::OFFSCREEN_START);
     CMatrix2D shift;
     shift.Translate(-box.minX, -box.minY);
-    std::shared_ptr<ILayer> target = std::move(intermediate);   // the children draw themselves
-    DrawChildren(shift, 255.0f);
-    intermediate = std::move(target);
+    DrawEachChild(shift, 255.0f);
     // When no child drew, the target still holds the previous picture: start it empty.
     if (renderer->GetOffscreenMode() == IGraphicsRenderer::OFFSCREEN_START) {
         CSurfaceLock lock(*surface);
