@@ -7,9 +7,18 @@
 #include "graphics/Surface.h"
 
 namespace {
-// A new surface of the renderer's kind, filled pixel by pixel by f(x, y) -> 0xAARRGGBB.
-template <class F>
-std::shared_ptr<ISurface> Make(IGraphicsRenderer& renderer, int w, int h, ISurface::PIXEL_BITS bits, F f)
+// 255 at the centre falling linearly to 0 at `radius` (squared distances, no floating point).
+uint32_t Falloff(int dx, int dy, int radius)
+{
+    const int d2 = dx * dx + dy * dy, r2 = radius * radius;
+    return d2 >= r2 ? 0u : static_cast<uint32_t>(255 - 255 * d2 / r2);
+}
+}
+
+namespace ReferencePictures {
+
+std::shared_ptr<ISurface> FromFunction(IGraphicsRenderer& renderer, int w, int h, ISurface::PIXEL_BITS bits,
+                                       const std::function<uint32_t(int, int)>& pixel)
 {
     std::shared_ptr<ISurface> surface = renderer.CreateSurface();
     if (!surface || surface->Create(w, h, bits, 0)) return nullptr;
@@ -17,7 +26,7 @@ std::shared_ptr<ISurface> Make(IGraphicsRenderer& renderer, int w, int h, ISurfa
     for (int y = 0; y < h; ++y) {
         uint8_t* row = surface->GetLine(y);
         for (int x = 0; x < w; ++x) {
-            const uint32_t v = f(x, y);
+            const uint32_t v = pixel(x, y);
             if (bits == ISurface::BITS_8) {
                 row[x] = static_cast<uint8_t>(v);
                 continue;
@@ -29,19 +38,9 @@ std::shared_ptr<ISurface> Make(IGraphicsRenderer& renderer, int w, int h, ISurfa
     return surface;
 }
 
-// 255 at the centre falling linearly to 0 at `radius` (squared distances, no floating point).
-uint32_t Falloff(int dx, int dy, int radius)
-{
-    const int d2 = dx * dx + dy * dy, r2 = radius * radius;
-    return d2 >= r2 ? 0u : static_cast<uint32_t>(255 - 255 * d2 / r2);
-}
-}
-
-namespace ReferencePictures {
-
 std::shared_ptr<ISurface> Gradient(IGraphicsRenderer& renderer, int width, int height)
 {
-    return Make(renderer, width, height, ISurface::BITS_24, [=](int x, int y) {
+    return FromFunction(renderer, width, height, ISurface::BITS_24, [=](int x, int y) {
         const uint32_t r = 255u * x / width, g = 255u * y / height, b = ((x + y) / 16 % 2) ? 160u : 64u;
         return 0xFF000000u | r << 16 | g << 8 | b;
     });
@@ -50,7 +49,7 @@ std::shared_ptr<ISurface> Gradient(IGraphicsRenderer& renderer, int width, int h
 std::shared_ptr<ISurface> Disc(IGraphicsRenderer& renderer, int size, uint32_t color)
 {
     const int c = size / 2;
-    return Make(renderer, size, size, ISurface::BITS_32, [=](int x, int y) {
+    return FromFunction(renderer, size, size, ISurface::BITS_32, [=](int x, int y) {
         const uint32_t a = Falloff(x - c, y - c, c);
         return (a < 200 ? a : 255u) << 24 | (color & 0xFFFFFFu);
     });
@@ -58,7 +57,7 @@ std::shared_ptr<ISurface> Disc(IGraphicsRenderer& renderer, int size, uint32_t c
 
 std::shared_ptr<ISurface> Arrow(IGraphicsRenderer& renderer, int width, int height)
 {
-    return Make(renderer, width, height, ISurface::BITS_32, [=](int x, int y) {
+    return FromFunction(renderer, width, height, ISurface::BITS_32, [=](int x, int y) {
         const int mid = height / 2, shaft = height / 6;
         const bool head = x >= width * 2 / 3 && std::abs(y - mid) <= (width - x) * mid / (width / 3 + 1);
         const bool body = x < width * 2 / 3 && std::abs(y - mid) <= shaft;
@@ -68,14 +67,14 @@ std::shared_ptr<ISurface> Arrow(IGraphicsRenderer& renderer, int width, int heig
 
 std::shared_ptr<ISurface> Checker(IGraphicsRenderer& renderer, int width, int height, int cell, uint32_t a, uint32_t b)
 {
-    return Make(renderer, width, height, ISurface::BITS_24,
+    return FromFunction(renderer, width, height, ISurface::BITS_24,
                 [=](int x, int y) { return 0xFF000000u | (((x / cell + y / cell) % 2) ? a : b); });
 }
 
 std::shared_ptr<ISurface> RadialMask(IGraphicsRenderer& renderer, int width, int height)
 {
     const int r = (width < height ? width : height) / 2;
-    return Make(renderer, width, height, ISurface::BITS_8,
+    return FromFunction(renderer, width, height, ISurface::BITS_8,
                 [=](int x, int y) { return Falloff(x - width / 2, y - height / 2, r + r / 2) | 0u; });
 }
 

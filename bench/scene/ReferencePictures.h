@@ -3,12 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "graphics/Surface.h"
+
 class IGraphicsRenderer;
-class ISurface;
 
 namespace ReferencePictures {
+// A new surface of the renderer's kind, pixel (x, y) = pixel(x, y) as 0xAARRGGBB (the low byte
+// for BITS_8); null when it cannot be made.
+std::shared_ptr<ISurface> FromFunction(IGraphicsRenderer& renderer, int width, int height, ISurface::PIXEL_BITS bits,
+                                       const std::function<uint32_t(int, int)>& pixel);
 // A 24-bit picture: red across, green down, blue in diagonal bands.
 std::shared_ptr<ISurface> Gradient(IGraphicsRenderer& renderer, int width, int height);
 // A 32-bit disc of `color` (0xRRGGBB) whose alpha falls off towards the rim; transparent outside.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scene/ReferencePictures.h"
 #include "graphics/GdiRenderer.h"
 #include "graphics/MemorySurface.h"
 #include "graphics/gl/GpuRenderer.h"
@@ -76,21 +77,7 @@ inline std::string FirstDifference(const CPicture& a, const CPicture& b, int tol
 inline std::shared_ptr<ISurface> MakeImage(IGraphicsRenderer& renderer, int width, int height, ISurface::PIXEL_BITS bits,
                                            const std::function<uint32_t(int, int)>& pixel)
 {
-    std::shared_ptr<ISurface> surface = renderer.CreateSurface();
-    if (surface->Create(width, height, bits, 0)) return nullptr;
-    CSurfaceLock lock(*surface);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* line = surface->GetLine(y);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t value = pixel(x, y);
-            if (bits == ISurface::BITS_8) {
-                line[x] = static_cast<uint8_t>(value);
-            } else {
-                for (int k = 0; k < 4; ++k) line[x * 4 + k] = static_cast<uint8_t>(value >> (8 * k));
-            }
-        }
-    }
-    return surface;
+    return ReferencePictures::FromFunction(renderer, width, height, bits, pixel);
 }
 
 inline uint32_t Rgb(int r, int g, int b, int a = 255)
@@ -98,12 +85,14 @@ inline uint32_t Rgb(int r, int g, int b, int a = 255)
     return static_cast<uint32_t>(a & 255) << 24 | (r & 255) << 16 | (g & 255) << 8 | (b & 255);
 }
 
-// The OpenGL renderer on a desktop window of the fixture's size. Members are destroyed in
-// reverse order: the renderer before the window it draws on.
-class CGlFixture : public testing::Test {
+// The OpenGL renderer on a desktop window of width x height, and the software renderer on a
+// headless window of the same size. Members are destroyed in reverse order: the renderer before
+// the window it draws on.
+template <int W, int H>
+class TGlFixture : public testing::Test {
 protected:
-    static constexpr int width = 64;
-    static constexpr int height = 48;
+    static constexpr int width = W;
+    static constexpr int height = H;
 
     void SetUp() override
     {
@@ -121,5 +110,6 @@ protected:
     CHeadlessWindow headless;
     std::shared_ptr<CGdiRenderer> software = std::make_shared<CGdiRenderer>();
 };
+using CGlFixture = TGlFixture<64, 48>;
 
 }

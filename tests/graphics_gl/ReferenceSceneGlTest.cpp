@@ -37,24 +37,7 @@ gltest::CPicture DrawScene(const std::shared_ptr<IGraphicsRenderer>& renderer, b
     return gltest::CopyScreen(*renderer);
 }
 
-class CSceneFixture : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        platform = CreatePlatform("sdl");
-        ASSERT_TRUE(platform);
-        ASSERT_FALSE(platform->GetWindow().Create(0, 0, WIDTH, HEIGHT, {}, "velmora reference scene"));
-        ASSERT_FALSE(gpu->Init(platform->GetWindow()));
-        ASSERT_FALSE(headless.Create(0, 0, WIDTH, HEIGHT, {}, ""));
-        ASSERT_FALSE(software->Init(headless));
-    }
-
-    std::unique_ptr<IPlatform> platform;
-    std::shared_ptr<CGpuRenderer> gpu = std::make_shared<CGpuRenderer>();
-    CHeadlessWindow headless;
-    std::shared_ptr<CGdiRenderer> software = std::make_shared<CGdiRenderer>();
-};
+using CSceneFixture = gltest::TGlFixture<WIDTH, HEIGHT>;
 }
 
 // Pixels where some channel differs by more than `tolerance`.
