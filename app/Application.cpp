@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "app/GameRun.h"
 #include "app/Startup.h"
 #include "files/pack/VelmoraPackFile.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "files/FileFactory.h"
 #include "files/Ini.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/DrivePlayer.h"
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "platform/IPlatform.h"

@@ -1,8 +1,8 @@
 // Window events, the per-frame update and rendering of the main window.
 #include "app/MainWindow.h"
 
-#include "app/DynamicVariables.h"
-#include "app/input/Input.h"
+#include "base/DynamicVariables.h"
+#include "input/Input.h"
 #include "base/Charset.h"
 #include "display/Stage.h"
 #include "platform/IPlatform.h"

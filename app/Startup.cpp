@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Configuration.h"
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "app/GameFolder.h"
 #include "base/Charset.h"
 #include "files/File.h"

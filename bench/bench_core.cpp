@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "files/FileFactory.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"

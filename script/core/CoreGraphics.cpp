@@ -1,7 +1,7 @@
 // The engine core's graphics system: starting the stage for the window and the var forms
 // that read the screen size, the full-screen state and the layer tree.
-#include "app/DynamicVariables.h"
-#include "app/input/Input.h"
+#include "base/DynamicVariables.h"
+#include "input/Input.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"

@@ -3,9 +3,9 @@
 #include <ctime>
 #include <strings.h>
 
-#include "app/DynamicVariables.h"
-#include "app/input/EngineInput.h"
-#include "app/input/VelmoraKeyConfig.h"
+#include "base/DynamicVariables.h"
+#include "input/EngineInput.h"
+#include "input/VelmoraKeyConfig.h"
 #include "script/core/Caret.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VarCommand.h"

@@ -3,7 +3,7 @@
 #include "base/Charset.h"
 #include "display/Stage.h"
 #include "script/core/Caret.h"
-#include "script/core/IEngineInput.h"
+#include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
 
 namespace {

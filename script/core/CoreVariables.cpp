@@ -1,6 +1,6 @@
 // The core's uses of the variable store: "$" evaluation, engine-set variables, the local scope
 // of each call level, and the reset at start.
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "script/core/Caret.h"
 #include "script/core/Velmora.h"
 #include "script/variables/SystemVariables.h"

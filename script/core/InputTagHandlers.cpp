@@ -1,6 +1,6 @@
 // The keyconfig and mouse tags, over the key configuration and input object the core holds.
-#include "app/input/InputTags.h"
-#include "app/input/VelmoraKeyConfig.h"
+#include "input/InputTags.h"
+#include "input/VelmoraKeyConfig.h"
 #include "script/core/Caret.h"
 #include "script/core/Velmora.h"
 

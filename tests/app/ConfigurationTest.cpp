@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Configuration.h"
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "files/FileFactory.h"
 #include "files/Ini.h"
 #include "tests/support/TempFolder.h"

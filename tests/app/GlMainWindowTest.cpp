@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "app/MainWindow.h"
 #include "display/Stage.h"
 #include "files/FileFactory.h"

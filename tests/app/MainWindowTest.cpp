@@ -2,7 +2,7 @@
 // handler, Alt+Enter, and the frame loop's end when the script exits.
 #include <gtest/gtest.h>
 
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "app/MainWindow.h"
 #include "files/FileFactory.h"
 #include "platform/IPlatform.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 #include "files/FileFactory.h"
-#include "script/core/IEngineInput.h"
+#include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"
 #include "tests/support/TempFolder.h"

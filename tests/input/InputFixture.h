@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/input/Input.h"
-#include "app/input/VelmoraKeyConfig.h"
+#include "input/Input.h"
+#include "input/VelmoraKeyConfig.h"
 #include "platform/headless/HeadlessInput.h"
 
 struct InputFixture : ::testing::Test {

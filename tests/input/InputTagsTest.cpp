@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "app/input/InputTags.h"
+#include "input/InputTags.h"
 #include "base/Charset.h"
 #include "tests/input/InputFixture.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "app/input/EngineInput.h"
+#include "input/EngineInput.h"
 #include "save/Serializer.h"
 #include "tests/input/InputFixture.h"
 

@@ -1,5 +1,5 @@
 // The start-up store and its typed reads.
-#include "app/DynamicVariables.h"
+#include "base/DynamicVariables.h"
 
 CDynamicVariables& CDynamicVariables::GetInstance()
 {

@@ -1,11 +1,11 @@
 // keyconfig and mouse tags.
-#include "app/input/InputTags.h"
+#include "input/InputTags.h"
 
 #include <climits>
 #include <cstdlib>
 
-#include "app/input/Input.h"
-#include "app/input/KeyConfig.h"
+#include "input/Input.h"
+#include "input/KeyConfig.h"
 #include "base/Charset.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // skip) with their default keys, persisted as a keyed block.
 #pragma once
 
-#include "app/input/KeyConfig.h"
+#include "input/KeyConfig.h"
 #include "save/ISerializable.h"
 
 class CVelmoraKeyConfig : public CKeyConfig, public ISerializable {

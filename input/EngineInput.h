@@ -2,9 +2,9 @@
 // the engine's key configuration.
 #pragma once
 
-#include "app/input/Input.h"
-#include "app/input/KeyConfig.h"
-#include "script/core/IEngineInput.h"
+#include "input/Input.h"
+#include "input/KeyConfig.h"
+#include "input/IEngineInput.h"
 
 class CEngineInput : public IEngineInput {
 public:

@@ -1,7 +1,7 @@
 // Role queries of CKeyConfig over the input's key states.
-#include "app/input/KeyConfig.h"
+#include "input/KeyConfig.h"
 
-#include "app/input/Input.h"
+#include "input/Input.h"
 
 void CKeyConfig::ClearRole(int role)
 {

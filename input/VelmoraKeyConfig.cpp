@@ -1,9 +1,9 @@
 // The engine's default roles and the key configuration's keyed block.
-#include "app/input/VelmoraKeyConfig.h"
+#include "input/VelmoraKeyConfig.h"
 
 #include <vector>
 
-#include "app/input/Input.h"
+#include "input/Input.h"
 #include "save/Serializer.h"
 
 namespace {

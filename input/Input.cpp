@@ -1,5 +1,5 @@
 // Key sampling, the key queries and the cursor mapping of CInput.
-#include "app/input/Input.h"
+#include "input/Input.h"
 
 #include <cmath>
 #include <limits>
