@@ -18,7 +18,8 @@ int RunGame(IPlatform& platform, const CFileFactory& files, CStartup& startup)
 {
     CGameRun run(platform, files);
     std::string error;
-    if (run.Configure(CDynamicVariables::GetInstance().GetStringMap("ApplicationArguments"), error)) {
+    if (run.Configure(CDynamicVariables::GetInstance().GetStringMap("ApplicationArguments"), startup.GetLaunchFolder(),
+                      error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return BAD_OPTIONS;
     }
@@ -28,8 +29,8 @@ int RunGame(IPlatform& platform, const CFileFactory& files, CStartup& startup)
 
 int RunApplication(int argc, const char* const* argv)
 {
-    std::string commandLine = JoinArguments(argc, argv);
-    bool headless = ParseCommandLine(commandLine).count("headless") != 0;
+    std::map<std::string, std::string> arguments = ParseArguments(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    bool headless = arguments.count("headless") != 0;
     std::unique_ptr<IPlatform> platform = CreatePlatform(headless ? "headless" : "");
     if (!platform) {
         std::fprintf(stderr, "velmora: no platform backend could start\n");
@@ -39,7 +40,7 @@ int RunApplication(int argc, const char* const* argv)
     CVelmoraPackFileFactory files;
     CStartup startup(*platform, files);
     int status = 0;
-    switch (startup.Configure(commandLine)) {
+    switch (startup.Configure(arguments)) {
     case CStartup::END_OK: break;
     case CStartup::END_FAILED: status = 1; break;
     case CStartup::CONTINUE: status = RunGame(*platform, files, startup); break;

@@ -1,6 +1,8 @@
 // Reading drive files, with a check of each verb's arguments so mistakes show up before the run.
 #include "app/DriveFile.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -27,8 +29,9 @@ bool IsDriveInteger(const std::string& word)
 {
     if (word.empty()) return false;
     char* end = nullptr;
-    std::strtol(word.c_str(), &end, 10);
-    return *end == '\0';
+    errno = 0;
+    long value = std::strtol(word.c_str(), &end, 10);
+    return *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX;
 }
 
 bool CDriveFile::Load(const std::string& path, std::string& error)
@@ -57,8 +60,13 @@ bool CDriveFile::Parse(const std::string& text, std::string& error)
         event.line = number;
         words >> verbName;
         const CVerb* verb = FindVerb(verbName);
-        if (!IsDriveInteger(frame) || std::atoi(frame.c_str()) < 0 || !verb) {
-            error = "drive file line " + std::to_string(number) + ": expected FRAME VERB ARGS, got \"" + content + "\"";
+        std::string where = "drive file line " + std::to_string(number) + ": ";
+        if (!verb || frame.find_first_not_of("0123456789") != std::string::npos) {
+            error = where + "expected FRAME VERB ARGS, got \"" + content + "\"";
+            return true;
+        }
+        if (!IsDriveInteger(frame)) {
+            error = where + "frame " + frame + " is out of range (0 to " + std::to_string(INT_MAX) + ")";
             return true;
         }
         event.frame = std::atoi(frame.c_str());
@@ -74,7 +82,7 @@ bool CDriveFile::Parse(const std::string& text, std::string& error)
             while (words >> word) event.args.push_back(word);
             int count = static_cast<int>(event.args.size());
             if (count < verb->minArgs || count > verb->maxArgs) {
-                error = "drive file line " + std::to_string(number) + ": wrong number of arguments for " + verbName;
+                error = where + "wrong number of arguments for " + verbName;
                 return true;
             }
         }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// Whether `word` is a whole decimal integer (optional sign).
+// Whether `word` is a whole decimal integer (optional sign) that fits in an int; larger numbers
+// must be refused, not wrapped, or frame 4294967296 would be frame 0.
 bool IsDriveInteger(const std::string& word);
 
 class CDriveFile {

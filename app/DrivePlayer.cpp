@@ -81,6 +81,8 @@ bool CDrivePlayer::Apply(int frame)
 {
     Release(frame);
     for (const CDriveFile::CEvent& event : drive.EventsAt(frame)) {
+        if (event.verb == "shot") continue;   // taken when the frame is presented
+        played.insert(event.line);
         const std::vector<std::string>& a = event.args;
         CWindowEvent windowEvent;
         if (event.verb == "move") {
@@ -129,6 +131,7 @@ bool CDrivePlayer::EndFrame(int frame)
 {
     for (const CDriveFile::CEvent& event : drive.EventsAt(frame)) {
         if (event.verb != "shot") continue;
+        played.insert(event.line);
         int width = 0, height = 0;
         // A window shows no transparency: the shot is the picture as the player sees it.
         std::vector<uint8_t> picture = window.GetPicture(width, height);
@@ -140,4 +143,14 @@ bool CDrivePlayer::EndFrame(int frame)
         }
     }
     return true;
+}
+
+std::vector<CDriveFile::CEvent> CDrivePlayer::GetUnplayed() const
+{
+    std::map<int, CDriveFile::CEvent> unplayed;
+    for (const auto& [frame, event] : drive.GetEvents())
+        if (!played.count(event.line)) unplayed.emplace(event.line, event);
+    std::vector<CDriveFile::CEvent> inFileOrder;
+    for (const auto& [line, event] : unplayed) inFileOrder.push_back(event);
+    return inFileOrder;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     // Takes the screenshots asked for at `frame`, once its picture is presented; false when
     // one could not be written (the message is on standard error).
     bool EndFrame(int frame);
+    // The events the run ended before, in file order: their frame never came, or an earlier
+    // event of their frame ended the run.
+    std::vector<CDriveFile::CEvent> GetUnplayed() const;
 
     // A virtual-key code from a number or a key name (RETURN, ESCAPE, SPACE, SHIFT, CONTROL, ALT,
     // UP, DOWN, LEFT, RIGHT, F1..F12, A..Z, 0..9); -1 when it names no key.
@@ -39,4 +43,5 @@ private:
     CHeadlessWindow& window;
     CMainWindow& game;
     std::multimap<int, int> releases;   // frame to key released then
+    std::set<int> played;               // lines of the events carried out
 };

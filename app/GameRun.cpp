@@ -2,6 +2,8 @@
 // into the main loop.
 #include "app/GameRun.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/DrivePlayer.h"
@@ -11,6 +13,7 @@
 #include "platform/IPlatform.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "script/core/Velmora.h"
 
 uint32_t CGameRun::ComputeStyle()
 {
@@ -19,13 +22,17 @@ uint32_t CGameRun::ComputeStyle()
     return config.GetBool("ini.Resizable") ? 0x00CF0000u : 0x00CA0000u;
 }
 
-bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, std::string& error)
+bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, const std::string& launchFolder,
+                         std::string& error)
 {
     auto frames = arguments.find("frames");
     if (frames != arguments.end()) {
-        frameLimit = std::atoi(frames->second.c_str());
+        const std::string& count = frames->second;
+        // Digits only, and within the frame counter: 4294967297 must not wrap to 1.
+        bool digits = !count.empty() && count.find_first_not_of("0123456789") == std::string::npos;
+        frameLimit = digits && IsDriveInteger(count) ? std::atoi(count.c_str()) : 0;
         if (frameLimit <= 0) {
-            error = "-frames needs a positive number of frames";
+            error = "-frames needs a number of frames from 1 to " + std::to_string(INT_MAX) + ", got \"" + count + "\"";
             return true;
         }
     }
@@ -35,7 +42,9 @@ bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, st
         error = "-drive needs -headless";
         return true;
     }
-    if (drive.Load(path->second, error)) return true;
+    std::string file = path->second;
+    if (!file.empty() && file[0] != '/') file = launchFolder + "/" + file;
+    if (drive.Load(file, error)) return true;
     for (const auto& [frame, event] : drive.GetEvents())
         if (CDrivePlayer::Check(event, error)) return true;
     driven = true;
@@ -55,6 +64,7 @@ int CGameRun::Run(const CStartup& startup)
     auto* input = dynamic_cast<CHeadlessInput*>(&platform.GetInputDevice());
     auto* window = dynamic_cast<CHeadlessWindow*>(&platform.GetWindow());
     if (input && window) input->SetClientSize(game.GetWidth(), game.GetHeight());
+    for (const std::string& line : startup.GetLogLines()) game.GetEngine().Log(1, "%s", line.c_str());
     std::unique_ptr<CDrivePlayer> player;
     if (driven && input && window) player = std::make_unique<CDrivePlayer>(drive, *input, *window, game);
     bool shotFailed = false;
@@ -66,5 +76,19 @@ int CGameRun::Run(const CStartup& startup)
         if (player && !player->EndFrame(frame)) shotFailed = true;
     });
     int status = game.Run();
-    return shotFailed ? 2 : status;
+    bool shotMissed = player && ReportUnplayed(*player, game.GetFrame());
+    return shotFailed || shotMissed ? 2 : status;
+}
+
+bool CGameRun::ReportUnplayed(const CDrivePlayer& player, int framesRun)
+{
+    bool shotMissed = false;
+    for (const CDriveFile::CEvent& event : player.GetUnplayed()) {
+        std::string written = std::to_string(event.frame) + " " + event.verb;
+        for (const std::string& word : event.args) written += " " + word;
+        std::fprintf(stderr, "velmora: drive file line %d: the run ended after %d frames, before \"%s\"\n", event.line,
+                     framesRun, written.c_str());
+        shotMissed |= event.verb == "shot";
+    }
+    return shotMissed;
 }

@@ -7,6 +7,7 @@
 
 #include "app/DriveFile.h"
 
+class CDrivePlayer;
 class CFileFactory;
 class CStartup;
 class IPlatform;
@@ -15,8 +16,10 @@ class CGameRun {
 public:
     CGameRun(IPlatform& platform, const CFileFactory& files) : platform(platform), files(files) {}
 
-    // Reads the run options; true on failure, with a one-line message.
-    bool Configure(const std::map<std::string, std::string>& arguments, std::string& error);
+    // Reads the run options; true on failure, with a one-line message. A relative drive file
+    // path is taken from `launchFolder`, the folder the engine was started in.
+    bool Configure(const std::map<std::string, std::string>& arguments, const std::string& launchFolder,
+                   std::string& error);
     // Creates the window and the engine, runs the game and returns the exit status; start-up
     // failures are shown with the start-up boxes.
     int Run(const CStartup& startup);
@@ -25,6 +28,10 @@ public:
     static uint32_t ComputeStyle();
 
 private:
+    // Tells about drive events the run ended before; true when one of them was a screenshot,
+    // a picture the drive file asked for and did not get.
+    static bool ReportUnplayed(const CDrivePlayer& player, int framesRun);
+
     IPlatform& platform;
     const CFileFactory& files;
     CDriveFile drive;

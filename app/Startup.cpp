@@ -3,10 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <strings.h>
 
-#include "app/CommandLine.h"
 #include "app/Configuration.h"
+#include "app/StartupFolders.h"
 #include "base/DynamicVariables.h"
 #include "app/GameFolder.h"
 #include "base/Charset.h"
@@ -36,10 +37,12 @@ void CStartup::Notice(const std::string& line) const
     std::fprintf(stderr, "velmora: %s\n", line.c_str());
 }
 
-CStartup::RESULT CStartup::Configure(const std::string& commandLine)
+CStartup::RESULT CStartup::Configure(const std::map<std::string, std::string>& arguments)
 {
     CDynamicVariables& store = CDynamicVariables::GetInstance();
-    store.SetStringMap("ApplicationArguments", ParseCommandLine(commandLine));
+    store.SetStringMap("ApplicationArguments", arguments);
+    std::error_code failed;
+    launchFolder = std::filesystem::current_path(failed).string();
     if (ChooseFolders()) return END_FAILED;
 
     StoreConfigurationDefaults(store);
@@ -100,10 +103,12 @@ void CStartup::FixSaveFolder()
     int csidl = store.GetInt("ini.SavePathCSIDL");
     std::string base = csidl < 0 ? gameFolder : FromNativePath(GetSpecialFolder(csidl));
     std::string folder = base + "\\" + savePath;
-    // Creating a file inside makes every missing folder on the way; the file is removed again.
-    std::string dummy = folder + "\\dummy";
-    if (CreateFileForWrite(dummy)) Notice("cannot create the save folder " + ForDisplay(folder));
-    else DeleteFileAt(dummy);
+    // The folders are made one by one; a probe file inside could hit a file of the same name.
+    if (MakeFolders(folder)) Notice("cannot create the save folder " + ForDisplay(folder));
+    // Allowed, but worth a word to the author: saves land where the player may not look.
+    if (LiesOutside(folder, base))
+        logLines.push_back("SAVEPATH=" + savePath + ": the save folder " + folder + " lies outside " +
+                           (csidl < 0 ? "the game folder" : "the user folder " + base));
     store.SetString("SaveDataPath", folder);
 }
 

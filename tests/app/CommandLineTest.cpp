@@ -1,34 +1,41 @@
-// Command-line forms: options with and without values, quoting, positional items.
+// Argument items into the argument map: options with and without values, positional items,
+// absolute paths, and items holding quotes or spaces.
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
 
 using Map = std::map<std::string, std::string>;
+using Items = std::vector<std::string>;
 
 TEST(CommandLine, ParsesEveryForm)
 {
-    struct Case { const char* line; Map expected; };
+    struct Case { Items items; Map expected; };
     const Case cases[] = {
-        {"/fsr", {{"fsr", ""}}},
-        {"/p 1234", {{"p", "1234"}}},
-        {"-a -b x", {{"a", ""}, {"b", "x"}}},
-        {"'two words' second", {{"0", "two words"}, {"1", "second"}}},
-        {"\"quoted\"   -k   v  ", {{"0", "quoted"}, {"k", "v"}}},
-        {"game -headless -frames 60", {{"0", "game"}, {"headless", ""}, {"frames", "60"}}},
-        {"-x 1 -x 2", {{"x", "2"}}},                 // a later equal key replaces the earlier
-        {"-open \"unterminated value", {{"open", "unterminated value"}}},
-        {"   ", {}},
-        {"-", {{"", ""}}},
+        {{"/fsr"}, {{"fsr", ""}}},
+        {{"/p", "1234"}, {{"p", "1234"}}},
+        {{"/c:4321"}, {{"c:4321", ""}}},
+        {{"-a", "-b", "x"}, {{"a", ""}, {"b", "x"}}},
+        {{"game", "-headless", "-frames", "60"}, {{"0", "game"}, {"headless", ""}, {"frames", "60"}}},
+        {{"first", "second"}, {{"0", "first"}, {"1", "second"}}},
+        {{"-x", "1", "-x"}, {{"x", ""}}},                   // a later equal key replaces the earlier
+        {{}, {}},
+        {{"-"}, {{"", ""}}},
+        {{""}, {{"0", ""}}},
+        // Absolute paths are items, not options, wherever they stand.
+        {{"/nosuchgame", "-headless"}, {{"0", "/nosuchgame"}, {"headless", ""}}},
+        {{"-drive", "/missing"}, {{"drive", "/missing"}}},
+        {{"/usr/games/x", "/S"}, {{"0", "/usr/games/x"}, {"S", ""}}},
+        {{"/fsrx"}, {{"0", "/fsrx"}}},
+        // Quotes and spaces belong to the item: the shell has split the line already.
+        {{"'apos", "-headless"}, {{"0", "'apos"}, {"headless", ""}}},
+        {{"/tmp/q\"uote", "-frames", "2"}, {{"0", "/tmp/q\"uote"}, {"frames", "2"}}},
+        {{"two words", "-drive", "my drive.txt"}, {{"0", "two words"}, {"drive", "my drive.txt"}}},
+        {{"\"quoted\""}, {{"0", "\"quoted\""}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(ParseCommandLine(c.line), c.expected);
+        std::string trace;
+        for (const std::string& item : c.items) trace += "[" + item + "]";
+        SCOPED_TRACE(trace);
+        EXPECT_EQ(ParseArguments(c.items), c.expected);
     }
-}
-
-TEST(CommandLine, JoinKeepsPathsPositional)
-{
-    const char* argv[] = {"velmora", "/tmp/some game", "/usr/bin", "-headless", "/fsr"};
-    std::string line = JoinArguments(5, argv);
-    EXPECT_EQ(ParseCommandLine(line), (Map{{"0", "/tmp/some game"}, {"1", "/usr/bin"}, {"headless", ""}, {"fsr", ""}}));
 }
