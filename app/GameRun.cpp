@@ -43,7 +43,7 @@ bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, co
         return true;
     }
     std::string file = path->second;
-    if (!file.empty() && file[0] != '/') file = launchFolder + "/" + file;
+    if (!file.empty() && file[0] != '/' && !launchFolder.empty()) file = launchFolder + "/" + file;
     if (drive.Load(file, error)) return true;
     for (const auto& [frame, event] : drive.GetEvents())
         if (CDrivePlayer::Check(event, error)) return true;
