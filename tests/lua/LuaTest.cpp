@@ -1,6 +1,6 @@
 // The Lua host inside the engine core: the argument checks of every method, the standard
 // libraries in the embedded state, include (loose, from an archive, runaway recursion) and
-// Lua errors that must leave the engine running.
+// Lua errors that must leave the engine running; what a restart keeps and forgets.
 #include <gtest/gtest.h>
 
 #include "files/pack/PackCache.h"
@@ -177,5 +177,25 @@ TEST(LuaHostTest, IncludeReadsFromTheArchive)
     ASSERT_FALSE(host.CallFunction("f", {}));
     EXPECT_FALSE(host.RunString("assert(a == 'archive' and size > 0, a) assert(b == 'disk', b)")) << host.GetLastError();
     ClearFileCache();
+}
+
+// A restart forgets the hook names (engine state) but keeps Lua's globals and the tag filter.
+TEST(LuaHostTest, RestartClearsHookNamesAndKeepsTheState)
+{
+    CLuaHarness game;
+    ASSERT_FALSE(game.Run("frames = 0 function frame() frames = frames + 1 end o:setEventHandler({onEnterFrame = 'frame'})\n"
+                          "o:setTagFilter({debugprint = function() return 'skip' end})"));
+    game.Step(2);
+    ASSERT_FALSE(game.core.Start());
+    EXPECT_EQ(game.core.GetLuaHook(CVelmora::ON_ENTER_FRAME), "");
+    game.Step(2);
+    EXPECT_FALSE(game.Run("assert(frames == 2, frames)")) << game.Host().GetLastError();
+    CScriptBlock block("debugprint", 1);
+    block.Set("data", "filtered");
+    game.core.ExecuteTag(block, false);
+    EXPECT_EQ(game.CountLog("filtered"), 0);
+    // A restoring run replays tags past the filter.
+    game.core.ExecuteTag(block, true);
+    EXPECT_EQ(game.CountLog("filtered"), 1);
 }
 }
