@@ -5,6 +5,7 @@
 #include "input/Input.h"
 #include "base/Charset.h"
 #include "display/Stage.h"
+#include "lua/Lua.h"
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
 
@@ -33,6 +34,8 @@ bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeigh
     screenSaver = config.GetBool("ini.ScreenSaver");
     input = std::make_unique<CInput>(platform.GetInputDevice());
     core = std::make_unique<CVelmora>(files, input.get());
+    IClock& clock = platform.GetClock();
+    core->SetScriptHost(std::make_unique<CLua>(*core, [&clock] { return clock.GetMilliseconds(); }));
     IMessageBox& box = platform.GetMessageBox();
     core->SetMessageBox([&box](const std::string& boxCaption, const std::string& text) {
         box.Show(CCharset::GameToUtf8(boxCaption), CCharset::GameToUtf8(text), IMessageBox::ICON_NONE);

@@ -23,11 +23,7 @@ bool CVelmora::LoadScript(std::string& name)
     CScriptContent content;
     LoadScriptContent(bytes, charset, files, content);
     // Lua bodies run once, when their script is loaded; the lua tag itself then does nothing.
-    for (CScriptBlock& block : content.blocks) {
-        if (block.GetName() != "lua") continue;
-        // Running Lua needs the Lua host; until it exists the body is only dropped.
-        block.Set("script", "");
-    }
+    RunLuaBlocks(name, content.blocks);
     scripts[name] = std::move(content.blocks);
     labels[name] = std::move(content.labels);
     for (const std::string& message : content.messages) Log(1, "%s%s", name.c_str(), message.c_str());

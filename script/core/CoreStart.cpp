@@ -7,6 +7,7 @@
 #include "input/EngineInput.h"
 #include "input/VelmoraKeyConfig.h"
 #include "script/core/Caret.h"
+#include "script/core/IScriptHost.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
@@ -74,6 +75,7 @@ void CVelmora::ResetState()
     rightClickDepth = 0;
     keyEvents.clear();
     for (CScriptBlock& event : systemEvents) event = CScriptBlock();
+    for (std::string& hook : luaHooks) hook.clear();
 }
 
 size_t CVelmora::GetCallDepth() const

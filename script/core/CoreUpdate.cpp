@@ -23,6 +23,7 @@ void CVelmora::Update(uint32_t time)
     now = time;
     if (stage) stage->Update();
     clickTaken[0] = clickTaken[1] = false;
+    CallLuaHook(ON_ENTER_FRAME);
     if (automode && input && input->IsRoleTriggered(AUTOMODE_OFF_ROLE)) {
         automode = false;
         return;
@@ -122,6 +123,11 @@ void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
     int outerLine = currentLine;
     currentLine = block.GetLine();
     EvaluateAttributes(block, restoring);
+    // Blocks issued from Lua carry line -1 and pass the filter unasked.
+    if (!restoring && block.GetLine() != -1 && FilterTag(block)) {
+        currentLine = outerLine;
+        return;
+    }
     auto handler = tags.find(block.GetName());
     if (handler != tags.end()) (this->*handler->second)(block, restoring);
     else RunUnknownTag(block);
@@ -183,6 +189,8 @@ void CVelmora::SetStatus(int status)
     case BACKLOG: RunHandler(systemEvents[BACKLOG_IN]); break;
     default: break;
     }
+    if (status == CLICK_WAIT) CallLuaHook(ON_CLICK_WAIT_IN);
+    else if (status == RUN && previous == CLICK_WAIT) CallLuaHook(ON_CLICK_WAIT_OUT);
 }
 
 void CVelmora::RestoreStatus()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@ class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class CStage;
 class IEngineInput;
+class IScriptHost;
 class IWindow;
 
 class CVelmora {
@@ -93,6 +95,36 @@ public:
     // How scripts learn whether the window is in full screen.
     void SetFullScreenQuery(std::function<bool()> query) { isFullScreen = std::move(query); }
 
+    // The script host (Lua), owned by the core from here on; it makes the calllua tag known
+    // and gets the lua blocks of every script loaded after this (CoreLua.cpp).
+    void SetScriptHost(std::unique_ptr<IScriptHost> host);
+    IScriptHost* GetScriptHost() { return scriptHost.get(); }
+    // Hooks named by Lua; the names are plain state (saved with the game), not Lua references.
+    enum LUA_HOOK { ON_ENTER_FRAME, ON_CLICK_WAIT_IN, ON_CLICK_WAIT_OUT, ON_SAVE, ON_LOAD, LUA_HOOK_COUNT };
+    void SetLuaHook(LUA_HOOK hook, const std::string& function) { luaHooks[hook] = function; }
+    const std::string& GetLuaHook(LUA_HOOK hook) const { return luaHooks[hook]; }
+    // Calls the named hook, if any; a failing hook is logged and forgotten, so it fails once.
+    void CallLuaHook(LUA_HOOK hook, const std::map<std::string, std::string>& arguments = {});
+
+    // What the script API reads and changes.
+    const CFileFactory& GetFiles() const { return files; }
+    CInput* GetInput() { return rawInput; }
+    int GetCharset() const { return charset; }
+    // Appends a block to the current position's queue: it runs before the next block of the file.
+    void EnqueueBlock(const CScriptBlock& block);
+    // Sets the status as it stands, without what a change of status does.
+    void ForceStatus(int status);
+    struct CScriptPosition {
+        std::string file;
+        int index = 0;
+    };
+    // Every call level, outermost first, then the current position.
+    std::vector<CScriptPosition> GetScriptStack() const;
+    // Moves the current position; a file is loaded first. True when it cannot be loaded.
+    bool SetScriptPosition(const std::optional<std::string>& file, std::optional<int> index);
+    // A block of a loaded script ("" is the current script); null when there is none.
+    const CScriptBlock* FindBlock(const std::string& file, int index) const;
+
     // Calls nested deeper than this are refused with a log line instead of growing forever.
     static constexpr size_t maxCallDepth = 10000;
 
@@ -142,6 +174,10 @@ private:
     void TagDebug(CScriptBlock& block, bool restoring);
     void TagDebugPrint(CScriptBlock& block, bool restoring);
     void TagVar(CScriptBlock& block, bool restoring);
+    void TagCallLua(CScriptBlock& block, bool restoring);
+    // Script host uses (CoreLua.cpp): lua bodies at load, and the tag filter (true: suppressed).
+    void RunLuaBlocks(const std::string& script, std::vector<CScriptBlock>& blocks);
+    bool FilterTag(const CScriptBlock& block);
     void TagKeyConfig(CScriptBlock& block, bool restoring);
     void TagMouse(CScriptBlock& block, bool restoring);
 
@@ -189,4 +225,7 @@ private:
     LogOutput logOutput;
     MessageBox messageBox;
     uint32_t now = 0;
+    std::string luaHooks[LUA_HOOK_COUNT];
+    // Last, so it goes first: Lua code run while the state closes still finds the engine whole.
+    std::unique_ptr<IScriptHost> scriptHost;
 };

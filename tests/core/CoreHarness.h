@@ -2,6 +2,7 @@
 // frame by frame under scripted input; the log lines and variables are there to check.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,7 +28,9 @@ public:
 class CCoreHarness {
 public:
     // `files` maps file names (UTF-8, "/" separated) to their contents; scripts are UTF-8.
-    explicit CCoreHarness(const std::map<std::string, std::string>& files, int debugLevel = 3, int debugMode = 1)
+    // `prepare` runs on the core before it starts (to give it a script host, say).
+    explicit CCoreHarness(const std::map<std::string, std::string>& files, int debugLevel = 3, int debugMode = 1,
+                          const std::function<void(CVelmora&)>& prepare = nullptr)
         : here(game.Path())
     {
         for (const auto& [name, text] : files) game.Write(name, text);
@@ -38,6 +41,7 @@ public:
         config.SetInt("ini.DebugLevel", debugLevel);
         core.SetEngineInput(&input);
         core.SetLogOutput([this](const std::string& line) { log.push_back(line.substr(0, line.size() - 1)); });
+        if (prepare) prepare(core);
         started = !core.Start();
     }
 
