@@ -54,6 +54,9 @@ TEST_F(CPackFileTest, FolderArchivesStandForTheirFolder)
     EXPECT_EQ(ReadEntry("se\\jingle\\x.wav", &pack), "jingle");
     EXPECT_EQ(pack, "se\\jingle.pfs");
     EXPECT_EQ(ReadEntry("bgm\\other.ogg"), "<missing>");
+    // Folder archives are found on disk in any case, as loose files are.
+    EXPECT_EQ(ReadEntry("SE\\Jingle\\x.wav"), "jingle");
+    EXPECT_EQ(ReadEntry("Voice\\ch1\\a.ogg"), "voice a");
 }
 
 TEST_F(CPackFileTest, MissingPathsWithFoldersAreRememberedUntilTheCacheIsCleared)
