@@ -48,7 +48,9 @@ inline void RunHostileCases(const std::string& program, const std::vector<CHosti
         std::string output = run.out + run.err;
         std::string shown = "output:\n" + output.substr(0, 2000);
         EXPECT_EQ(run.status, c.status) << shown;
-        if (*c.message) EXPECT_NE(output.find(c.message), std::string::npos) << shown;
+        if (*c.message) {
+            EXPECT_NE(output.find(c.message), std::string::npos) << shown;
+        }
         CCurrentFolder here(folder.Path());
         if (c.check) c.check(folder);
     }
