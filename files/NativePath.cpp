@@ -2,11 +2,11 @@
 #include "files/NativePath.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "base/Charset.h"
 #include "files/FolderListing.h"
