@@ -1,7 +1,12 @@
-// Archive costs: loading the index of a 50,000-entry archive, and opening and reading 10,000
-// small entries from an archive against the same files loose on disk.
+// Archive costs: loading the index of a 50,000-entry archive (with the memory it keeps, against
+// the index's size on disk), opening and reading 10,000 small entries from an archive against the
+// same files loose on disk, and looking up missing paths of 600 and 6,000 folders (the lookup is
+// linear: ten times the folders should cost about ten times as much).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,16 +61,44 @@ void MakeGameFolder()
     }
     if (CPackWriter().WriteFile("root.pfs", "pf3", small, error)) std::abort();
     SetMainArchive("root.pfs");
+    // An installed game's folders were last changed long before it runs; the lookup keeps a
+    // folder's listing only once the folder is older than a few seconds.
+    const timespec dayAgo[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+    utimensat(AT_FDCWD, ".", dayAgo, 0);
+    utimensat(AT_FDCWD, "loose", dayAgo, 0);
 }
 
-void LoadIndex(benchmark::State& state, const char* archive)
+// The archive by its absolute path, as start-up names the main archive.
+void LoadIndex(benchmark::State& state, const char* name)
 {
     MakeGameFolder();
+    const std::string archive = (std::filesystem::current_path() / name).string();
+    size_t kept = 0;
     for (auto _ : state) {
         ClearFileCache();
-        if (CVelmoraPackFile().LoadIndex(archive)) state.SkipWithError("index did not load");
+        size_t before = mallinfo2().uordblks;
+        if (CVelmoraPackFile().LoadIndex(archive.c_str())) state.SkipWithError("index did not load");
+        kept = mallinfo2().uordblks - before;
     }
     state.SetItemsProcessed(state.iterations() * INDEX_ENTRIES);
+    // Memory the loaded index keeps, per entry and as a multiple of the index on disk.
+    state.counters["bytes_per_entry"] = static_cast<double>(kept) / INDEX_ENTRIES;
+    state.counters["memory_to_file"] = static_cast<double>(kept) / static_cast<double>(std::filesystem::file_size(archive));
+}
+
+void OpenDeepMissing(benchmark::State& state)
+{
+    MakeGameFolder();
+    ClearFileCache();
+    std::string folders;
+    for (int64_t i = 0; i < state.range(0); ++i) folders += "a\\";
+    int64_t n = 0;
+    for (auto _ : state) {
+        // A new name each time: a path once missing is remembered and not looked up again.
+        std::string path = folders + std::to_string(n++) + ".png";
+        CVelmoraPackFile file;
+        if (!file.Open(path.c_str())) state.SkipWithError("found a missing file");
+    }
 }
 
 void OpenAndRead(benchmark::State& state, const char* format)
@@ -89,3 +122,4 @@ BENCHMARK_CAPTURE(LoadIndex, pf3_50000_entries, "big_pf3.pfs")->Unit(benchmark::
 BENCHMARK_CAPTURE(LoadIndex, pf0_50000_entries, "big_pf0.pfs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenAndRead, archive_10000_entries, "data\\e%05d.bin")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenAndRead, loose_10000_files, "loose\\e%05d.bin")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDeepMissing)->Arg(600)->Arg(6000)->Unit(benchmark::kMicrosecond);

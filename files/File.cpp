@@ -21,7 +21,7 @@ void CFile::CopyStateTo(CFile& target) const
 bool CFile::OpenPlain(const char* name)
 {
     Close();
-    FILE* stream = OpenNativeFile(name, "rb");
+    FILE* stream = OpenNativeFile(name);
     if (!stream) return true;
     handle.reset(stream, std::fclose);
     path = name;

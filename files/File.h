@@ -22,7 +22,7 @@ public:
     virtual int Close();
     virtual const std::string& GetPath() const { return path; }
 
-    bool IsOpen() const { return handle != nullptr; }
+    virtual bool IsOpen() const { return handle != nullptr; }
     // Whether `name` opens as a plain file on disk (archives are not consulted).
     static bool OpensAsPlainFile(const std::string& name);
     // Reads the whole file into `out`; true on failure (not open or short read).

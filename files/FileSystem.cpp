@@ -18,7 +18,7 @@ bool CreateFileForWrite(const std::string& path, FILE** stream)
         if (length == 1 && copy[i] == '\\' && i > 0) mkdir(ResolveNativePath(copy.substr(0, i)).c_str(), 0777);
         i += length;
     }
-    FILE* opened = OpenNativeFile(copy, "wb");
+    FILE* opened = CreateNativeFile(copy);
     if (!opened) return true;
     if (stream) *stream = opened;
     else std::fclose(opened);

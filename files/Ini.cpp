@@ -2,6 +2,7 @@
 #include "files/Ini.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "base/Charset.h"
 
@@ -38,7 +39,9 @@ void CIni::Parse(const std::string& text)
         value.clear();
     };
 
-    for (size_t i = 0; i < text.size();) {
+    // Editors save UTF-8 with a byte-order mark; left in, it would join the first section header.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    for (size_t i = std::string_view(text).starts_with(bom) ? bom.size() : 0; i < text.size();) {
         size_t length = CCharset::CharLength(charset, text.data() + i, text.size() - i);
         char c = text[i];
         if (length > 1) {

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/File.h"
 #include "save/ISerializable.h"
+
+class CArchiveFile;
 
 class CPackFile : public CFile {
 public:
@@ -17,15 +21,21 @@ public:
     class CHeader : public ISerializable {
     public:
         CHeader() = default;
-        CHeader(std::string packName, uint32_t offset, uint32_t size)
+        CHeader(std::shared_ptr<const std::string> packName, uint32_t offset, uint32_t size)
             : packName(std::move(packName)), offset(offset), size(size) {}
         void Serialize(CSerializer& serializer) const override;
         void Deserialize(CSerializer& serializer) override;
+        // The archive file, "" for a loose file.
+        const std::string& GetPackName() const;
 
-        std::string packName;  // "" for a loose file
+        // Shared by every entry of one archive: an index holds millions of entries, one path.
+        std::shared_ptr<const std::string> packName;
         uint32_t offset = 0;   // absolute, in `packName`
         uint32_t size = 0;
+        bool cut = false;      // the index promised more bytes than the archive holds
     };
+    // An archive's index: entry name (compared byte for byte) to header.
+    using CIndex = std::map<std::string, CHeader, std::less<>>;
 
     CPackFile() = default;
     ~CPackFile() override;
@@ -37,9 +47,10 @@ public:
     int64_t Tell() override;
     int64_t GetSize() override;
     int Close() override;
+    bool IsOpen() const override { return handle || entry; }
 
     // The archive holding the open entry, "" for a loose file.
-    virtual std::string GetPackName() const { return header.packName; }
+    virtual std::string GetPackName() const { return header.GetPackName(); }
     // Every entry name of `archive`, in byte order; true when the archive cannot be loaded.
     virtual bool ListEntries(const std::string& archive, std::vector<std::string>& names);
     // Loads the index of `name` (and, unless it is itself a volume, of its volumes "%s.%03d")
@@ -53,11 +64,23 @@ protected:
     void CopyPackStateTo(CPackFile& target) const;
 
 private:
-    bool OpenInArchive(const std::string& archive, const std::string& entry, const std::string& requested);
-    bool OpenInFolderArchives(const std::string& requested, const std::vector<size_t>& separators);
+    // An open entry: the archive file, read with pread, and the position in it. Clones made
+    // with copyState share it, as loose files share their stream.
+    struct CEntryStream {
+        std::shared_ptr<const CArchiveFile> archive;
+        int64_t position = 0;
+    };
+    enum LOOKUP { OPENED, ABSENT, DAMAGED };
+
+    LOOKUP OpenInArchive(const CIndex* index, std::string_view entryName, const std::string& requested);
+    LOOKUP OpenInFolderArchives(const std::string& requested, const std::vector<size_t>& separators);
+    LOOKUP TryFolderArchive(const std::string& requested, size_t separator);
+    int64_t RawTell();
+    int RawSeek(int64_t position);
+    uint32_t RawRead(void* destination, uint32_t size);
 
     CHeader header;
+    std::shared_ptr<CEntryStream> entry;
 };
 
-// An archive's index: entry name (compared byte for byte) to header.
-using CPackIndex = std::map<std::string, CPackFile::CHeader>;
+using CPackIndex = CPackFile::CIndex;

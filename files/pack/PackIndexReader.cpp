@@ -30,10 +30,11 @@ CPackIndexReader::STATUS CPackIndexReader::Read(CFile& file, const std::string& 
     version.clear();
     base = 0;
     outOfRange.clear();
+    shared = std::make_shared<const std::string>(packName);
     fileSize = file.GetSize();
     if (fileSize < 0 || file.Seek(0, SEEK_SET) != 0 || ReadMagic(file)) return STATUS_NOT_ARCHIVE;
-    if (version == "pf0") return ReadRecords(file, packName, index);
-    if (version == "pf1" || version == "pf2" || version == "pf3") return ReadBlock(file, packName, index);
+    if (version == "pf0") return ReadRecords(file, index);
+    if (version == "pf1" || version == "pf2" || version == "pf3") return ReadBlock(file, index);
     version.clear();
     return STATUS_NOT_ARCHIVE;
 }
@@ -55,7 +56,7 @@ bool CPackIndexReader::ReadMagic(CFile& file)
 
 // "pf0": a count, then fixed records of a zero-terminated name, an offset from the archive's
 // start and a size. A name that fills its field without a terminator ends with the field.
-CPackIndexReader::STATUS CPackIndexReader::ReadRecords(CFile& file, const std::string& packName, CPackIndex& index)
+CPackIndexReader::STATUS CPackIndexReader::ReadRecords(CFile& file, CPackIndex& index)
 {
     uint32_t count = 0;
     if (ReadU32(file, count)) return STATUS_TRUNCATED;
@@ -65,14 +66,14 @@ CPackIndexReader::STATUS CPackIndexReader::ReadRecords(CFile& file, const std::s
         const char* name = reinterpret_cast<const char*>(record);
         std::string entry(name, strnlen(name, PF0_NAME_SIZE));
         uint64_t offset = static_cast<uint64_t>(LoadU32(record + PF0_NAME_SIZE)) + base;
-        Store(index, entry, CPackFile::CHeader(packName, 0, LoadU32(record + PF0_NAME_SIZE + 4)), offset);
+        Store(index, entry, CPackFile::CHeader(shared, 0, LoadU32(record + PF0_NAME_SIZE + 4)), offset);
     }
     return STATUS_OK;
 }
 
 // "pf1" to "pf3": the byte length of the index block and the block. A length past the end of
 // the file is cut to what the file holds; the serializer's lenient reads do the rest.
-CPackIndexReader::STATUS CPackIndexReader::ReadBlock(CFile& file, const std::string& packName, CPackIndex& index)
+CPackIndexReader::STATUS CPackIndexReader::ReadBlock(CFile& file, CPackIndex& index)
 {
     uint32_t length = 0;
     if (ReadU32(file, length)) return STATUS_TRUNCATED;
@@ -89,11 +90,11 @@ CPackIndexReader::STATUS CPackIndexReader::ReadBlock(CFile& file, const std::str
     if (version == "pf1") {
         std::map<std::string, std::pair<uint32_t, uint32_t>> pairs;
         serializer.Read(0, pairs);
-        for (auto& [name, place] : pairs) Store(index, name, CPackFile::CHeader(packName, 0, place.second), place.first);
+        for (auto& [name, place] : pairs) Store(index, name, CPackFile::CHeader(shared, 0, place.second), place.first);
     } else {
         serializer.Read(0, index);
         for (auto& [name, header] : index) {
-            header.packName = packName;  // the stored name is ignored: the archive is where it was found
+            header.packName = shared;  // the stored name is ignored: the archive is where it was found
             Clip(name, header, header.offset);
         }
     }
@@ -107,6 +108,7 @@ void CPackIndexReader::Clip(const std::string& name, CPackFile::CHeader& header,
     uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(fileSize), UINT32_MAX);
     if (offset > end || header.size > end - offset) {
         outOfRange.push_back(name);
+        header.cut = true;
         if (offset > end) offset = end;
         header.size = static_cast<uint32_t>(end - offset);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
     };
 
     // Reads the index of the archive open in `file` into `index`; each header names `packName`.
-    // Entries reaching past the end of the file are cut to it and listed in GetOutOfRange.
+    // Entries reaching past the end of the file are cut to it, marked `cut` and listed in
+    // GetOutOfRange.
     STATUS Read(CFile& file, const std::string& packName, CPackIndex& index);
 
     // "pf0" to "pf3" once the magic was read.
@@ -29,8 +31,8 @@ public:
 
 private:
     bool ReadMagic(CFile& file);
-    STATUS ReadRecords(CFile& file, const std::string& packName, CPackIndex& index);
-    STATUS ReadBlock(CFile& file, const std::string& packName, CPackIndex& index);
+    STATUS ReadRecords(CFile& file, CPackIndex& index);
+    STATUS ReadBlock(CFile& file, CPackIndex& index);
     void Clip(const std::string& name, CPackFile::CHeader& header, uint64_t offset);
     void Store(CPackIndex& index, const std::string& name, CPackFile::CHeader header, uint64_t offset);
 
@@ -38,4 +40,5 @@ private:
     uint32_t base = 0;
     int64_t fileSize = 0;
     std::vector<std::string> outOfRange;
+    std::shared_ptr<const std::string> shared;  // the archive name every header points to
 };

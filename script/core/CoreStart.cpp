@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "base/DynamicVariables.h"
+#include "files/FileReport.h"
 #include "input/EngineInput.h"
 #include "input/VelmoraKeyConfig.h"
 #include "script/core/Caret.h"
@@ -25,9 +26,14 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
     RegisterTags();
     variables->AddQuoteCharacter('\'');
     CreateVarCommand();
+    // Damaged game data found while opening files goes to the log like any other error.
+    SetFileReporter([this](const std::string& message) { Log(1, "%s", message.c_str()); });
 }
 
-CVelmora::~CVelmora() = default;
+CVelmora::~CVelmora()
+{
+    SetFileReporter(nullptr);
+}
 
 int CVelmora::GetStatus() const
 {

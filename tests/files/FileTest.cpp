@@ -2,7 +2,13 @@
 // file creation with missing folders.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 
 #include "base/Charset.h"
 #include "files/File.h"
@@ -105,4 +111,51 @@ TEST(FileSystem, CreateFileForWriteMakesFoldersAndReportsFailure)
     EXPECT_TRUE(CreateFileForWrite("blocker\\x.dat"));
     EXPECT_FALSE(DeleteFileAt("save\\deep\\er\\slot.dat"));
     EXPECT_TRUE(file.Open("save\\deep\\er\\slot.dat"));
+}
+
+// Game data is regular files: a FIFO, a device or a folder is refused at once, for reading and
+// for writing, instead of blocking the engine or swallowing a save file.
+TEST(File, OnlyRegularFilesOpen)
+{
+    CTempFolder game;
+    CCurrentFolder here(game.Path());
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    std::filesystem::create_directories("folder");
+    alarm(30);   // a blocking open would otherwise hang the test run
+    for (const char* name : {"fifo", "/dev/zero", "/dev/null", "folder", "FIFO"}) {
+        SCOPED_TRACE(name);
+        CFile file;
+        EXPECT_TRUE(file.Open(name));
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_TRUE(CreateFileForWrite("fifo"));
+    EXPECT_TRUE(CreateFileForWrite("folder"));
+    alarm(0);
+}
+
+// Listings behind the case-insensitive lookup are kept, yet a file made after a lookup is found
+// in any spelling on the next one, in a folder changed just now and in one unchanged for long.
+TEST(File, CaseInsensitiveLookupSeesFilesMadeLater)
+{
+    for (bool oldFolder : {false, true}) {
+        SCOPED_TRACE(oldFolder ? "old folder" : "fresh folder");
+        CTempFolder game;
+        game.Write("bg/sky.png", "sky");
+        CCurrentFolder here(game.Path());
+        if (oldFolder) {
+            const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, "bg", hourAgo, 0), 0);
+            ASSERT_EQ(utimensat(AT_FDCWD, ".", hourAgo, 0), 0);
+        }
+        CFile file;
+        EXPECT_FALSE(file.Open("BG\\SKY.PNG"));
+        EXPECT_TRUE(file.Open("BG\\CLOUD.PNG"));
+        EXPECT_TRUE(file.Open("SE\\CLICK.WAV"));
+        game.Write("bg/Cloud.png", "cloud");
+        game.Write("se/click.wav", "click");
+        EXPECT_FALSE(file.Open("BG\\CLOUD.PNG"));
+        EXPECT_FALSE(file.Open("SE\\CLICK.WAV"));
+        std::filesystem::remove("bg/sky.png");
+        EXPECT_TRUE(file.Open("BG\\SKY.PNG"));
+    }
 }

@@ -48,3 +48,15 @@ TEST(Ini, BrokenLinesDoNotSwallowTheNextKey)
     ini.Parse("");
     EXPECT_TRUE(ini.GetSections().empty() || ini.GetSections().begin()->second.empty());
 }
+
+// A UTF-8 byte-order mark (a Shift_JIS lead byte to the state machine) is skipped only at the
+// very start, whether the file begins with a section or a key.
+TEST(Ini, LeadingByteOrderMarkIsSkipped)
+{
+    CIni ini;
+    ini.Parse("\xEF\xBB\xBF[WINDOWS]\r\nWIDTH=640\r\n");
+    EXPECT_EQ(ini.GetInt("WINDOWS", "WIDTH"), 640);
+    ini.Parse("\xEF\xBB\xBFtop=1\n[S]\nk=\xEF\xBB\xBFv\n");
+    EXPECT_EQ(ini.GetString("", "top"), "1");
+    EXPECT_EQ(ini.GetString("S", "k"), "\xEF\xBB\xBFv");
+}

@@ -2,6 +2,7 @@
 // file, and a damaged archive is loaded once and then remembered.
 #include <cstring>
 
+#include "files/FileReport.h"
 #include "tests/pack/PackTestUtil.h"
 
 namespace {
@@ -58,10 +59,13 @@ TEST_F(CPackDamageTest, Pf0NameWithoutTerminatorEndsWithItsField)
     EXPECT_EQ(ReadEntry(longName + "x"), "data");
 }
 
-TEST_F(CPackDamageTest, EntriesPastTheEndOfTheFileAreCutToIt)
+// An entry that reaches past the end of its archive is listed, but opening it fails with a
+// message each time (a reader would take the part for the whole); the sound entries beside it
+// still read. Nothing is ever read beyond the file.
+TEST_F(CPackDamageTest, EntriesPastTheEndOfTheFileAreReportedAndNotOpened)
 {
     // A record whose offset or size points far past the end, and an archive cut short.
-    WriteArchive("root.pfs", "pf0", {{"far", "0123"}, {"huge", "4567"}});
+    WriteArchive("root.pfs", "pf0", {{"far", "0123"}, {"huge", "4567"}, {"sound", "89"}});
     std::string bytes = ReadLoose("root.pfs");
     Patch(bytes, 7 + 260, 0xffffff00);            // offset of "far"
     Patch(bytes, 7 + 268 + 264, 0xfffffff0);      // size of "huge"
@@ -70,13 +74,29 @@ TEST_F(CPackDamageTest, EntriesPastTheEndOfTheFileAreCutToIt)
     std::string cut = ReadLoose("cut.pfs");
     WriteLoose("cut.pfs", cut.substr(0, cut.size() - 60));
 
-    CVelmoraPackFile file;
-    ASSERT_FALSE(file.Open("far"));
-    EXPECT_EQ(file.GetSize(), 0);
-    ASSERT_FALSE(file.Open("huge"));
-    EXPECT_EQ(file.GetSize(), 4);
-    EXPECT_EQ(ReadEntry("huge"), "4567");
-    EXPECT_EQ(ReadEntry("cut\\b"), std::string(40, 'b'));
+    std::vector<std::string> messages;
+    SetFileReporter([&messages](const std::string& message) { messages.push_back(message); });
+    struct {
+        const char* path;
+        const char* content;  // null: refused
+    } cases[] = {{"far", nullptr}, {"huge", nullptr}, {"sound", "89"}, {"cut\\b", nullptr}, {"cut\\b", nullptr},
+                 {"cut\\a", "aaaaaaaaaa"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        size_t before = messages.size();
+        std::string content = ReadEntry(c.path);
+        if (c.content) {
+            EXPECT_EQ(content.substr(0, 10), c.content);
+            EXPECT_EQ(messages.size(), before);
+        } else {
+            EXPECT_EQ(content, "<missing>");
+            ASSERT_EQ(messages.size(), before + 1);   // again on every attempt
+            EXPECT_NE(messages.back().find("reaches past the end of the archive"), std::string::npos) << messages.back();
+        }
+    }
+    SetFileReporter(nullptr);
+    EXPECT_EQ(Entries("root.pfs"), (std::vector<std::string>{"far", "huge", "sound"}));
+    EXPECT_EQ(messages[3], "cut.pfs: the entry b reaches past the end of the archive and cannot be read");
 }
 
 TEST_F(CPackDamageTest, TruncatedSerializedIndexKeepsTheEntriesBeforeTheCut)

@@ -54,6 +54,9 @@ TEST_F(CPackFileTest, FolderArchivesStandForTheirFolder)
     EXPECT_EQ(ReadEntry("se\\jingle\\x.wav", &pack), "jingle");
     EXPECT_EQ(pack, "se\\jingle.pfs");
     EXPECT_EQ(ReadEntry("bgm\\other.ogg"), "<missing>");
+    // Folder archives are found on disk in any case, as loose files are.
+    EXPECT_EQ(ReadEntry("SE\\Jingle\\x.wav"), "jingle");
+    EXPECT_EQ(ReadEntry("Voice\\ch1\\a.ogg"), "voice a");
 }
 
 TEST_F(CPackFileTest, MissingPathsWithFoldersAreRememberedUntilTheCacheIsCleared)
@@ -131,4 +134,40 @@ TEST_F(CPackFileTest, ArchivesBehindAnExecutablePrefix)
         EXPECT_EQ(ReadEntry("script\\main.iet"), "boot script") << c.version << c.startInLastBytes;
         EXPECT_EQ(ReadEntry("z"), "zz") << c.version << c.startInLastBytes;
     }
+}
+
+// Entries are read from the archive kept open: many entries read side by side, each at its own
+// position (a clone with state shares its original's), and an open entry outlives the cache.
+TEST_F(CPackFileTest, OpenEntriesReadSideBySide)
+{
+    WriteArchive("root.pfs", "pf3", {{"a", "0123456789"}, {"b", "ABCDEFGHIJ"}});
+    CVelmoraPackFile a, b;
+    ASSERT_FALSE(a.Open("a"));
+    ASSERT_FALSE(b.Open("b"));
+    CFilePtr twin = a.Clone(true);
+    char buffer[4] = {};
+    ASSERT_EQ(a.Read(buffer, 3), 3u);
+    ASSERT_EQ(b.Read(buffer, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "AB");
+    ASSERT_EQ(twin->Read(buffer, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "34");
+    EXPECT_EQ(a.Tell(), 5);
+    ClearFileCache();
+    std::filesystem::remove("root.pfs");
+    ASSERT_EQ(b.Read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "CDEF");
+}
+
+// Every entry of an archive points to one shared copy of the archive's name: an index of
+// millions of entries holds the name once.
+TEST_F(CPackFileTest, EntriesShareTheirArchiveName)
+{
+    WriteArchive("root.pfs", "pf2", {{"a", "1"}, {"b", "2"}});
+    WriteArchive("root.pfs.000", "pf0", {{"c", "3"}, {"d", "4"}});
+    ASSERT_FALSE(CVelmoraPackFile().LoadIndex("root.pfs"));
+    const CPackIndex& index = *CPackCache::Get().FindArchive("root.pfs");
+    ASSERT_EQ(index.size(), 4u);
+    EXPECT_EQ(index.at("a").packName, index.at("b").packName);
+    EXPECT_EQ(index.at("c").packName, index.at("d").packName);
+    EXPECT_EQ(*index.at("c").packName, "root.pfs.000");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Charset.h"
+#include "files/FileReport.h"
 #include "files/pack/VelmoraPackFile.h"
 #include "script/ScriptLoader.h"
 #include "tools/lint/Dump.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
 
     // Loose files first, then the game folder's archives, as the engine reads game data.
     CVelmoraPackFileFactory files;
+    SetFileReporter([](const std::string& message) {
+        std::fprintf(stderr, "velmora-lint: %s\n", CCharset::GameToUtf8(message).c_str());
+    });
     int status = CLEAN;
     for (const std::string& name : names) {
         STATUS result = LintFile(files, name, dump);

@@ -3,6 +3,10 @@
 #include "tools/pack/PackWriter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +98,7 @@ std::string CPackWriter::BuildIndex(const std::string& version, uint32_t dataSta
         serializer.Write(0, index);
     } else {
         CPackIndex index;
-        for (size_t i = 0; i < names.size(); offset += sizes[i], ++i) index[names[i]] = CPackFile::CHeader("", offset, sizes[i]);
+        for (size_t i = 0; i < names.size(); offset += sizes[i], ++i) index[names[i]] = CPackFile::CHeader(nullptr, offset, sizes[i]);
         serializer.Write(0, index);
     }
     CMemoryPtr block = serializer.GetBlock();
@@ -145,18 +149,35 @@ bool CPackWriter::WriteData(FILE* out, const CPackSource& entry, uint32_t size, 
     return true;
 }
 
+// The archive is checked in full, then written to a temporary file beside `path` that replaces
+// it only once complete: a failed run leaves an existing archive as it was.
 bool CPackWriter::WriteFile(const std::string& path, const std::string& version, std::vector<CPackSource> entries, std::string& error)
 {
-    FILE* out = std::fopen(path.c_str(), "wb");
+    if (Prepare(version, entries, error)) return true;
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!out) {
         error = "cannot create " + path + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+            unlink(temporary.c_str());
+        }
         return true;
     }
+    // mkstemp makes the file private; an archive gets the permissions of any new file.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     bool failed = Write(out, version, std::move(entries), 0, error);
     if (std::fclose(out) != 0 && !failed) {
         error = "write error on " + path;
         failed = true;
     }
-    if (failed) std::remove(path.c_str());
+    if (!failed && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+        failed = true;
+    }
+    if (failed) unlink(temporary.c_str());
     return failed;
 }
