@@ -10,7 +10,7 @@ bool CGdiRenderer::Init(IWindow& targetWindow)
 {
     int width = 0, height = 0;
     targetWindow.GetClientSize(width, height);
-    if (width <= 0 || height <= 0 || Create(width, height, BITS_32, 0)) return true;
+    if (width <= 0 || height <= 0 || Create(width, height, BITS_24, 0)) return true;
     window = &targetWindow;
     target.reset();
     whole = true;

@@ -1,6 +1,8 @@
-// CGdiRenderer: the software renderer. Its back buffer is itself, a system-memory surface;
-// ending a frame hands the picture to the window (the window surface on the desktop, kept in
-// memory when headless). During a frame, what goes onto the screen is only listed; the end of
+// CGdiRenderer: the software renderer. Its back buffer is itself, a system-memory surface in
+// BITS_24: the window never shows its alpha, so layers blend onto it with the arithmetic of an
+// opaque destination, as onto the OpenGL back buffer (offscreen targets keep theirs). Ending a
+// frame hands the picture to the window (the window surface on the desktop, kept in memory
+// when headless). During a frame, what goes onto the screen is only listed; the end of
 // the frame compares the list with the last one and composes and presents only the area where
 // they differ (GdiRendererFrame.cpp).
 #pragma once
