@@ -60,7 +60,9 @@ void CFps::Tick()
         carry = left;
         late = false;
     } else {
-        clock.Sleep(static_cast<uint32_t>(left) >> 10);
+        const uint32_t milliseconds = static_cast<uint32_t>(left) >> 10;
+        if (sleeper) sleeper(milliseconds);
+        else clock.Sleep(milliseconds);
         uint32_t woke = ReadFine();
         last = woke;
         carry = static_cast<int32_t>(static_cast<uint32_t>(left) + fine - woke);   // oversleep is owed

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class IClock;
 
@@ -18,6 +19,9 @@ public:
     // While skipping, frames run unpaced and are always drawn.
     void SetFast(bool value) { fast = value; }
     bool IsFast() const { return fast; }
+    // How the time until the next frame is spent (by default a sleep on the clock); it must
+    // come back when the time is up, as read from the same clock.
+    void SetSleeper(std::function<void(uint32_t milliseconds)> value) { sleeper = std::move(value); }
 
 private:
     uint32_t ReadFine();   // the clock in 1/1024 ms; also updates `now`
@@ -32,4 +36,5 @@ private:
     int32_t carry = 0;
     bool late = false;
     bool fast = false;
+    std::function<void(uint32_t)> sleeper;
 };

@@ -1,20 +1,45 @@
 // The event and frame loop.
 #include "app/GameApplication.h"
 
+#include "platform/IClock.h"
 #include "platform/IWindow.h"
 
 int CGameApplication::Run(IWindow& window)
 {
+    fps.SetSleeper([this, &window](uint32_t milliseconds) { Wait(window, milliseconds); });
     while (!quitting) {
         if (frameHook && !frameHook(frame)) break;
-        CWindowEvent event;
-        while (!quitting && window.PollEvent(event)) OnEvent(event);
+        TakeEvents(window);
         if (quitting) break;
         fps.Tick();
+        if (quitting) break;   // an event taken while waiting ended the loop
         Update();
         if (!fps.IsLate()) Render();
         if (frameEndHook) frameEndHook(frame);
         ++frame;
     }
+    fps.SetSleeper(nullptr);
     return 0;
+}
+
+void CGameApplication::TakeEvents(IWindow& window)
+{
+    CWindowEvent event;
+    while (!quitting && window.PollEvent(event)) OnEvent(event);
+}
+
+void CGameApplication::Wait(IWindow& window, uint32_t milliseconds)
+{
+    const uint32_t start = clock.GetMilliseconds();
+    while (!quitting) {
+        const uint32_t spent = clock.GetMilliseconds() - start;
+        if (spent >= milliseconds) return;
+        if (!window.WaitEvent(milliseconds - spent)) {
+            // Time is up, or the window cannot wait: the clock sleeps whatever is left.
+            const uint32_t after = clock.GetMilliseconds() - start;
+            if (after < milliseconds) clock.Sleep(milliseconds - after);
+            return;
+        }
+        TakeEvents(window);
+    }
 }

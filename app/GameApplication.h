@@ -1,5 +1,6 @@
 // CGameApplication: the loop that alternates window events and paced frames. Whenever no event
-// waits, one frame runs: pace, Update, and Render unless the frame is late.
+// waits, one frame runs: pace (waiting for events meanwhile), Update, and Render unless the
+// frame is late.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,7 @@ struct CWindowEvent;
 
 class CGameApplication {
 public:
-    explicit CGameApplication(IClock& clock) : fps(clock) {}
+    explicit CGameApplication(IClock& clock) : fps(clock), clock(clock) {}
     virtual ~CGameApplication() = default;
 
     // Runs until Quit; returns the exit status.
@@ -36,6 +37,13 @@ protected:
     CFps fps;
 
 private:
+    // Dispatches every waiting event (until one ends the loop).
+    void TakeEvents(IWindow& window);
+    // Spends the time until the next frame in the window's event wait, taking events as they
+    // come, so the loop neither spins nor keeps input waiting.
+    void Wait(IWindow& window, uint32_t milliseconds);
+
+    IClock& clock;
     std::function<bool(int)> frameHook;
     std::function<void(int)> frameEndHook;
     bool quitting = false;

@@ -28,8 +28,11 @@ CMainWindow::~CMainWindow()
 bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeight, const std::string& caption,
                              uint32_t bits)
 {
-    if (CGameWindow::Create(left, top, clientWidth, clientHeight, caption, bits)) return true;
     CDynamicVariables& config = CDynamicVariables::GetInstance();
+    forceSoftware = config.GetBool("ini.ForceSoftwareRender") || config.GetStringMap("ApplicationArguments").count("fsr") != 0;
+    // A window for the software renderer carries no OpenGL: no driver is loaded for it.
+    SetOpenGl(!forceSoftware);
+    if (CGameWindow::Create(left, top, clientWidth, clientHeight, caption, bits)) return true;
     SetFixedAspect(config.GetBool("ini.FixedAspectRatio"));
     screenSaver = config.GetBool("ini.ScreenSaver");
     input = std::make_unique<CInput>(platform.GetInputDevice());
@@ -41,6 +44,8 @@ bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeigh
         box.Show(CCharset::GameToUtf8(boxCaption), CCharset::GameToUtf8(text), IMessageBox::ICON_NONE);
     });
     if (CreateGraphics(clientWidth, clientHeight)) return true;
+    // The first picture goes up before the boot script is read.
+    core->GetStage()->Render();
     return core->Start();
 }
 
@@ -48,10 +53,7 @@ bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeigh
 // a window that came out smaller than asked cannot show the game, and it may not be resized.
 bool CMainWindow::CreateGraphics(int clientWidth, int clientHeight)
 {
-    CDynamicVariables& config = CDynamicVariables::GetInstance();
-    const bool force = config.GetBool("ini.ForceSoftwareRender") ||
-                       config.GetStringMap("ApplicationArguments").count("fsr") != 0;
-    if (core->CreateStage(window, force)) {
+    if (core->CreateStage(window, forceSoftware)) {
         Close();   // reported as a window that could not be made
         return true;
     }
@@ -105,6 +107,9 @@ void CMainWindow::OnEvent(const CWindowEvent& event)
     case CWindowEvent::WHEEL:
         if (screenSaver) OnScreenSaverInput();
         else if (event.delta == 120 || event.delta == -120) input->Wheel(event.delta > 0);
+        break;
+    case CWindowEvent::EXPOSED:
+        core->GetStage()->Invalidate();
         break;
     case CWindowEvent::TEXT:
     case CWindowEvent::EDITING:

@@ -52,4 +52,5 @@ private:
     bool cursorSeen = false;
     int firstCursorX = 0, firstCursorY = 0;
     bool software = false;   // the software renderer draws the picture
+    bool forceSoftware = false;   // -fsr or FORCE_SOFTWARE_RENDER
 };

@@ -34,7 +34,9 @@ bool CWindow::Create(int left, int top, int clientWidth, int clientHeight, const
     width = clientWidth;
     height = clientHeight;
     aspect = static_cast<double>(width) / height;
-    return window.Create(x, y, width, height, ToPlatformStyle(style), caption);
+    IWindow::CStyle platformStyle = ToPlatformStyle(style);
+    platformStyle.openGl = openGl;
+    return window.Create(x, y, width, height, platformStyle, caption);
 }
 
 void CWindow::SetBounds(int left, int top, int clientWidth, int clientHeight, uint32_t bits)

@@ -38,6 +38,8 @@ public:
     IWindow& GetPlatformWindow() { return window; }
 
     static IWindow::CStyle ToPlatformStyle(uint32_t style);
+    // Whether the window is made able to carry OpenGL (set before Create; on by default).
+    void SetOpenGl(bool value) { openGl = value; }
 
 protected:
     IWindow& window;
@@ -46,4 +48,5 @@ protected:
     uint32_t style = 0;
     int screenWidth = 0, screenHeight = 0;
     int frameWidth = 0, frameHeight = 0;
+    bool openGl = true;
 };

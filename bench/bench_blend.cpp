@@ -1,10 +1,12 @@
 // Blending one full-screen 1280 x 720 layer with every routine of the blend family, beside a
-// plain memcpy of that frame. "x_memcpy" is the blend time over the copy time of this same run
-// (the target is at most 8). Pixels are pseudo-random, so no routine meets only easy cases.
+// plain memcpy of that frame. "x_memcpy" is the best blend time over the best copy time of this
+// same run (best of many, as the machines are shared and noisy; the target is at most 4 onto
+// the screen, dest32:0). Pixels are pseudo-random, so no routine meets only easy cases.
 // BM_BlendBuild runs the translucent BITS_32 routines of each build this processor has, for
 // comparing machines without the widest registers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -72,15 +74,15 @@ void BM_Blend(benchmark::State& state)
     FillRandom(dest, 2);
     CBlitRect rect;
     MakeBlitRect(0, 0, WIDTH, HEIGHT, WIDTH, HEIGHT, rect);
-    double blending = 0;
+    double best = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         Blend(dest, source, rect, mode, opacity, 0x00FF00FF);
         benchmark::DoNotOptimize(dest.GetLine(0));
         benchmark::ClobberMemory();
-        blending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["x_memcpy"] = blending / double(state.iterations()) / CopySeconds();
+    state.counters["x_memcpy"] = best / CopySeconds();
 }
 
 void BlendArguments(benchmark::internal::Benchmark* b)
@@ -111,14 +113,14 @@ void BM_BlendBuild(benchmark::State& state)
     FillRandom(source, 1);
     FillRandom(dest, 2);
     CBlendParams params{128, 0xFF00FF};
-    double blending = 0;
+    double best = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         for (int y = 0; y < HEIGHT; y++) row(dest.GetLine(y), source.GetLine(y), WIDTH, params);
         benchmark::ClobberMemory();
-        blending += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["x_memcpy"] = blending / double(state.iterations()) / CopySeconds();
+    state.counters["x_memcpy"] = best / CopySeconds();
 }
 BENCHMARK(BM_BlendBuild)
     ->ArgNames({"build", "dest32", "mode"})

@@ -1,7 +1,8 @@
 // Frame time of the reference scene at 1280 x 720 through the stage: update and render passes,
-// presenting included. "Animated" turns, slides and fades layers every frame (resampling and
-// re-rendering the offscreen container); "Still" redraws an unchanged scene from the cached
-// pictures. The OpenGL renderer runs when a display with OpenGL exists (under xvfb-run, say);
+// presenting included. Argument "frame": 1 animated turns, slides and fades layers every frame
+// (resampling and re-rendering the offscreen container, composing the changed area); 0 still
+// redraws the unchanged scene whole from the cached pictures (as after an expose); 2 unchanged
+// is what a frame of a still scene costs (the update pass; nothing is drawn). The OpenGL renderer runs when a display with OpenGL exists (under xvfb-run, say);
 // otherwise its cases are skipped with the reason.
 #include <benchmark/benchmark.h>
 
@@ -19,11 +20,12 @@ namespace {
 const int WIDTH = 1280;
 const int HEIGHT = 720;
 
-void RunFrames(benchmark::State& state, CStage& stage, CVelmoraLayer& scene, bool animated)
+void RunFrames(benchmark::State& state, CStage& stage, CVelmoraLayer& scene, int kind)
 {
     int frame = 0;
     for (auto _ : state) {
-        if (animated) AnimateReferenceScene(scene, ++frame);
+        if (kind == 1) AnimateReferenceScene(scene, ++frame);
+        if (kind == 0) stage.Invalidate();
         stage.Update();
         stage.Render();
     }
@@ -36,7 +38,11 @@ void RunScene(benchmark::State& state, const std::shared_ptr<IGraphicsRenderer>&
     std::shared_ptr<CVelmoraLayer> scene = BuildReferenceScene(renderer, WIDTH, HEIGHT);
     stage.GetRoot()->Set("scene", scene);
     stage.Flip();
-    RunFrames(state, stage, *scene, state.range(0) != 0);
+    stage.Update();
+    stage.Render();   // the first picture, and the frames that start from a cleared screen
+    stage.Invalidate();
+    stage.Render();
+    RunFrames(state, stage, *scene, static_cast<int>(state.range(0)));
 }
 
 void BM_SoftwareFrame(benchmark::State& state)
@@ -50,7 +56,7 @@ void BM_SoftwareFrame(benchmark::State& state)
     }
     RunScene(state, renderer, true);
 }
-BENCHMARK(BM_SoftwareFrame)->ArgName("animated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->ArgName("frame")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_OpenGlFrame(benchmark::State& state)
 {
@@ -72,5 +78,5 @@ void BM_OpenGlFrame(benchmark::State& state)
     }
     RunScene(state, renderer, false);
 }
-BENCHMARK(BM_OpenGlFrame)->ArgName("animated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGlFrame)->ArgName("frame")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }

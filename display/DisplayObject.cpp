@@ -2,6 +2,7 @@
 // the update and draw passes, and the bounds of a sized object.
 #include "display/DisplayObject.h"
 
+#include "display/ChangeSignal.h"
 #include "display/Quad.h"
 
 namespace {
@@ -20,6 +21,7 @@ template <class T> void CDisplayObject::Change(T& field, T v, int32_t bits)
     if (field == v) return;
     field = v;
     dirtyFlags |= bits;
+    CChangeSignal::Raise();
 }
 
 void CDisplayObject::SetLeft(int32_t v) { Change(left, v, DIRTY_MATRIX); }
@@ -36,9 +38,15 @@ void CDisplayObject::SetClip(const CRect& v) { Change(clip, v, DIRTY_SHAPE); }
 
 void CDisplayObject::SetLayerMode(int32_t v)
 {
-    if (v == MODE_COLOR_KEY && layerMode != v) dirtyFlags |= DIRTY_COLOR_KEY;
+    if (layerMode == v) return;
+    if (v == MODE_COLOR_KEY) dirtyFlags |= DIRTY_COLOR_KEY;
     layerMode = v;
+    CChangeSignal::Raise();
 }
+
+// Opacity and visibility raise no dirty bit (nothing is recomputed), but the picture changes.
+void CDisplayObject::SetAlpha(int32_t v) { Change(alpha, v, 0); }
+void CDisplayObject::SetVisible(bool v) { Change(visible, v, 0); }
 
 void CDisplayObject::ApplyLocalTransform(CMatrix2D& m) const
 {

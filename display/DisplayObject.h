@@ -37,10 +37,10 @@ public:
     bool GetVisible() const override { return visible; }
     int32_t GetDirtyFlags() const override { return dirtyFlags; }
 
-    // Setters raise dirty bits only when the value really changes.
+    // Setters raise dirty bits and the change signal only when the value really changes.
     void SetLeft(int32_t v) override;
     void SetTop(int32_t v) override;
-    void SetAlpha(int32_t v) override { alpha = v; }
+    void SetAlpha(int32_t v) override;
     void SetAnchorX(int32_t v) override;
     void SetAnchorY(int32_t v) override;
     void SetXScale(int32_t v) override;
@@ -50,7 +50,7 @@ public:
     void SetReverseY(bool v) override;
     void SetClip(const CRect& v) override;
     void SetLayerMode(int32_t v) override;
-    void SetVisible(bool v) override { visible = v; }
+    void SetVisible(bool v) override;
 
     void CollectBounds(std::vector<CQuad>& out, const CMatrix2D& m, bool mIsOwn) override;
 

@@ -3,6 +3,7 @@
 // changes. Used for containers whose children should fade or transform as one picture.
 #include <cmath>
 
+#include "display/ChangeSignal.h"
 #include "display/LayerSet.h"
 #include "display/LayerSetIterator.h"
 #include "display/Matrix2D.h"
@@ -13,6 +14,7 @@
 void CLayerSet::SetIntermediateRender(bool on)
 {
     if (kind != KIND_CONTAINER) return;
+    CChangeSignal::Raise();
     if (!on) {
         intermediate.reset();
         return;
@@ -99,6 +101,9 @@ void CLayerSet::RenderIntermediate()
     }
     renderer->SetRenderTarget(previous);
     renderer->SetOffscreenMode(IGraphicsRenderer::OFFSCREEN_NONE);
+    // The same surface with new pixels: set again, so the target's layer knows its picture
+    // changed (its transformed copy is made again, and the screen sees a new draw).
+    intermediate->SetSurface(surface);
     intermediate->SetLeft(static_cast<int32_t>(std::floor(box.minX + 0.5f)));
     intermediate->SetTop(static_cast<int32_t>(std::floor(box.minY + 0.5f)));
 }

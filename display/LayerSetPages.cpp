@@ -1,5 +1,6 @@
 // CLayerSet pages: finding and setting layers by path on the back page, separating the back
 // page from the fore page on its first change, and committing the back page.
+#include "display/ChangeSignal.h"
 #include "display/LayerSet.h"
 
 std::shared_ptr<ILayer> CLayerSet::Find(const std::string& path)
@@ -71,6 +72,8 @@ void CLayerSet::Commit()
 {
     for (const auto& entry : children[backChildren])
         if (CLayerSet* child = AsSet(entry.second)) child->Commit();
+    // The back page replaces what was shown.
+    if (backDisplay != foreDisplay || backChildren != foreChildren) CChangeSignal::Raise();
     if (backDisplay != foreDisplay) {
         display[foreDisplay].reset();
         content[foreDisplay].reset();

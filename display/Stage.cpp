@@ -1,6 +1,7 @@
 // CStage construction and the per-frame passes: update, render, flip and removing layers.
 #include "display/Stage.h"
 
+#include "display/ChangeSignal.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/MemorySurface.h"
@@ -40,8 +41,47 @@ void CStage::Update()
     }
 }
 
+bool CStage::HasChanged() const
+{
+    return redrawWhole || CChangeSignal::GetGeneration() != drawnGeneration || AboveChanged();
+}
+
+bool CStage::AboveChanged() const
+{
+    if (drawnAbove.size() != overlays.size() + messageLayers.size()) return true;
+    auto seen = drawnAbove.begin();
+    for (const auto& [name, object] : overlays) {
+        if (seen->first != object.get() || seen->second) return true;
+        ++seen;
+    }
+    for (const auto& [name, entry] : messageLayers) {
+        if (seen->first != entry.layer.get() || seen->second != entry.placed) return true;
+        ++seen;
+    }
+    return false;
+}
+
+void CStage::RememberAbove()
+{
+    drawnAbove.clear();
+    for (const auto& [name, object] : overlays) drawnAbove.emplace_back(object.get(), false);
+    for (const auto& [name, entry] : messageLayers) drawnAbove.emplace_back(entry.layer.get(), entry.placed);
+}
+
+void CStage::SetTransitionState(int state)
+{
+    if (state != transitionState) CChangeSignal::Raise();
+    transitionState = state;
+}
+
 void CStage::Render()
 {
+    if (!HasChanged()) return;
+    // A transition redraws the back page into the same surface: only a whole picture shows it.
+    if (redrawWhole || clearFrames > 0 || transitionState != TRANSITION_NONE ||
+        CChangeSignal::GetWholeGeneration() > drawnGeneration)
+        renderer->InvalidateAll();
+    redrawWhole = false;
     renderer->BeginFrame();
     if (clearFrames > 0) {
         renderer->ClearScreen();
@@ -59,6 +99,9 @@ void CStage::Render()
         if (bar) bar->Draw(identity, 255.0f);
     }
     renderer->EndFrame();
+    // What drawing itself changed (an offscreen picture placed anew) is on this picture.
+    drawnGeneration = CChangeSignal::GetGeneration();
+    RememberAbove();
 }
 
 // The back page drawn into the transition layer (again only when it may have changed), then
@@ -80,6 +123,7 @@ void CStage::RenderTransition()
 
 void CStage::Flip()
 {
+    CChangeSignal::Raise();
     transitionState = TRANSITION_NONE;
     refresh = true;
     root->Commit();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/Matrix2D.h"
 
@@ -50,8 +52,14 @@ public:
     // above it (frozen while a transition runs).
     void Update();
     // Once per frame: draws the tree, a running transition, the overlays, the message layers
-    // and the side bars, and presents the picture.
+    // and the side bars, and presents the picture; does nothing while nothing changed since
+    // the last picture (see CChangeSignal).
     void Render();
+    // Whether the next Render draws: the change signal was raised, the objects above the tree
+    // were added, removed or placed, or the whole picture must be shown again.
+    bool HasChanged() const;
+    // The window lost its picture (an expose): the next Render draws and presents it whole.
+    void Invalidate() { redrawWhole = true; }
     // Commits the root (the back page becomes the one shown); ends a transition.
     void Flip();
     // Collects the paths of the layer at path and of its descendants, then removes it from
@@ -70,7 +78,7 @@ public:
     const std::shared_ptr<ILayer>& GetTransitionLayer() const { return transitionLayer; }
     int GetTransitionState() const { return transitionState; }
     // Starts (fade, rule) or ends (none) showing the transition layer in place of the tree.
-    void SetTransitionState(int state) { transitionState = state; }
+    void SetTransitionState(int state);
     int GetGameWidth() const { return gameWidth; }
     int GetGameHeight() const { return gameHeight; }
     const CMatrix2D& GetViewMatrix() const { return view; }
@@ -94,6 +102,9 @@ private:
     bool PlaceSideBars(int w, int h, int x2, int y2);
     void FillSideSurface();
     void RenderTransition();
+    // The objects drawn above the tree, as last drawn: overlays, then message layers.
+    bool AboveChanged() const;
+    void RememberAbove();
 
     std::shared_ptr<IGraphicsRenderer> renderer;
     bool software = false;
@@ -115,6 +126,11 @@ private:
     int gameWidth = 0;
     int gameHeight = 0;
     int clearFrames = 2;
+    // Change tracking: the signal's generation when the last picture was drawn, the objects
+    // above the tree then, and whether the next picture must be drawn whole.
+    uint64_t drawnGeneration = 0;
+    std::vector<std::pair<const IDisplayObject*, bool>> drawnAbove;
+    bool redrawWhole = true;
     std::shared_ptr<CSurface> screenshot;
     CViewListener viewListener;
     std::function<bool(int32_t)> isTweenActive = [](int32_t) { return false; };

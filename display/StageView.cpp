@@ -20,6 +20,7 @@ void CStage::CreateSideBars()
 
 void CStage::UpdateView()
 {
+    redrawWhole = true;
     const float W = static_cast<float>(renderer->GetWidth());
     const float H = static_cast<float>(renderer->GetHeight());
     const float w = static_cast<float>(gameWidth), h = static_cast<float>(gameHeight);

@@ -36,7 +36,8 @@ void NormalCopy(uint8_t* d, const uint8_t* s, int count, const CBlendParams&)
     std::memcpy(d, s, size_t(count) * 4);
 }
 VELMORA_ROW(Normal24O, false, d + ((o * (s - d)) >> 8))
-VELMORA_ROW(Normal32F, false, d + (((s - d) * sa) >> 8))
+// A source pixel of alpha 255 is copied: scaled by 256, not 255, it lands on s exactly.
+VELMORA_ROW(Normal32F, false, d + (((s - d) * (sa == 255 ? 256 : sa)) >> 8))
 VELMORA_ROW(Normal32O, false, d + ((((o * (s - d)) >> 8) * sa) >> 8))
 
 VELMORA_ROW(Add24F, false, Min255(d + s))

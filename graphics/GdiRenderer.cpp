@@ -1,24 +1,49 @@
-// The software renderer's back buffer, render-target switch, presenting and screen copy.
+// The software renderer's back buffer, render-target switch, draws listed during a frame, and
+// the screen copy.
 #include "graphics/GdiRenderer.h"
 
 #include <cstring>
 
 #include "graphics/Layer.h"
-#include "platform/IWindow.h"
 
 bool CGdiRenderer::Init(IWindow& targetWindow)
 {
     int width = 0, height = 0;
     targetWindow.GetClientSize(width, height);
-    if (width <= 0 || height <= 0 || Create(width, height, BITS_32, 0)) return true;
+    if (width <= 0 || height <= 0 || Create(width, height, BITS_24, 0)) return true;
     window = &targetWindow;
     target.reset();
+    whole = true;
+    drawn.clear();
     return false;
 }
 
-void CGdiRenderer::EndFrame()
+void CGdiRenderer::BeginFrame()
 {
-    if (window && GetLine(0)) window->Present(GetLine(0), CSurface::GetWidth(), CSurface::GetHeight(), GetPitch());
+    inFrame = true;
+    listed.clear();
+    clearListed = false;
+}
+
+void CGdiRenderer::ClearScreen()
+{
+    if (!inFrame) {
+        CSurface::Clear();
+        return;
+    }
+    // Whatever was listed before is wiped out with the screen.
+    listed.clear();
+    clearListed = true;
+}
+
+void CGdiRenderer::DrawImage(ISurface& onto, const std::shared_ptr<ISurface>& image, const CBlitRect& rect,
+                             int layerMode, int opacity, uint32_t colorKey, const void* owner, uint64_t version)
+{
+    if (inFrame && &onto == static_cast<ISurface*>(this)) {
+        listed.push_back({owner, version, image, rect, layerMode, opacity, colorKey});
+        return;
+    }
+    Blend(onto, *image, rect, layerMode, opacity, colorKey);
 }
 
 std::shared_ptr<ISurface> CGdiRenderer::GetRenderTarget()

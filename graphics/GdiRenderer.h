@@ -1,19 +1,25 @@
-// CGdiRenderer: the software renderer. Its back buffer is itself, a 32-bit system-memory
-// surface; ending a frame hands the picture to the window (a streaming texture on the desktop,
-// kept in memory when headless).
+// CGdiRenderer: the software renderer. Its back buffer is itself, a system-memory surface in
+// BITS_24: the window never shows its alpha, so layers blend onto it with the arithmetic of an
+// opaque destination, as onto the OpenGL back buffer (offscreen targets keep theirs). Ending a
+// frame hands the picture to the window (the window surface on the desktop, kept in memory
+// when headless). During a frame, what goes onto the screen is only listed; the end of
+// the frame compares the list with the last one and composes and presents only the area where
+// they differ (GdiRendererFrame.cpp).
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/MemorySurface.h"
+#include "platform/IWindow.h"  // IWindow::CArea
 
 class CGdiRenderer : public CSurface, public IGraphicsRenderer, public std::enable_shared_from_this<CGdiRenderer> {
 public:
     bool Init(IWindow& window) override;
-    void BeginFrame() override {}
+    void BeginFrame() override;
     void EndFrame() override;
-    void ClearScreen() override { CSurface::Clear(); }
+    void ClearScreen() override;
     int GetWidth() const override { return CSurface::GetWidth(); }
     int GetHeight() const override { return CSurface::GetHeight(); }
     std::shared_ptr<ISurface> GetRenderTarget() override;
@@ -29,9 +35,41 @@ public:
     // A software image layer drawing through this renderer.
     std::shared_ptr<ILayer> CreateLayer() override;
     std::shared_ptr<ISurface> CreateSurface() override { return std::make_shared<CSurface>(); }
+    // Draws at once, except onto the screen during a frame: that is listed for EndFrame.
+    void DrawImage(ISurface& target, const std::shared_ptr<ISurface>& image, const CBlitRect& rect, int layerMode,
+                   int opacity, uint32_t colorKey, const void* owner, uint64_t version) override;
+    void InvalidateAll() override { whole = true; }
+
+    // Off: every frame is composed and presented whole (for comparing the two ways).
+    void SetPartialFrames(bool on) { partialFrames = on; }
+
+    // One listed draw onto the screen.
+    struct CDraw {
+        const void* owner;
+        uint64_t version;
+        std::shared_ptr<ISurface> image;
+        CBlitRect rect;
+        int layerMode;
+        int opacity;
+        uint32_t colorKey;
+        bool operator==(const CDraw& other) const;
+    };
 
 private:
+    // The bounding box of the draws that differ between `drawn` and `listed`, in old and new
+    // places; empty when the lists show the same picture.
+    IWindow::CArea ChangedArea() const;
+    // Composes the listed draws inside `area` and presents it.
+    void Compose(const IWindow::CArea& area);
+
     IWindow* window = nullptr;
     std::shared_ptr<ISurface> target;   // null: the back buffer (this renderer)
     int offscreenMode = OFFSCREEN_NONE;
+    bool partialFrames = true;
+    bool inFrame = false;
+    bool whole = true;            // the next frame is composed whole
+    bool clearListed = false;     // this frame starts from a cleared screen
+    bool clearDrawn = false;      // the last frame did
+    std::vector<CDraw> listed;    // this frame's draws onto the screen
+    std::vector<CDraw> drawn;     // the last presented frame's
 };

@@ -3,7 +3,10 @@
 // the screen for screenshots and makes image layers and surfaces of its own kind.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+
+#include "graphics/Blend.h"  // Blend and CBlitRect for DrawImage
 
 class ILayer;
 class IPointer;
@@ -37,6 +40,20 @@ public:
     virtual std::shared_ptr<ILayer> CreateLayer() = 0;
     // A new empty surface of this renderer's kind.
     virtual std::shared_ptr<ISurface> CreateSurface() = 0;
+
+    // Draws `rect` of `image` onto `target` as Blend does. `owner` (the drawing layer) and
+    // `version` (raised by the layer whenever its pixels change without a new image) let the
+    // software renderer defer what goes onto its screen and compose only what changed.
+    virtual void DrawImage(ISurface& target, const std::shared_ptr<ISurface>& image, const CBlitRect& rect, int layerMode,
+                           int opacity, uint32_t colorKey, const void* owner, uint64_t version)
+    {
+        (void)owner;
+        (void)version;
+        Blend(target, *image, rect, layerMode, opacity, colorKey);
+    }
+    // The next frame is composed and presented whole (after a resize, an expose, a transition
+    // step or pixels edited in place).
+    virtual void InvalidateAll() {}
 
     // The pointer that image layers of this renderer hit-test against (null: no pointer events).
     // The stage sets it once; layers ask for it at each update.

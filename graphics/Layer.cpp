@@ -2,6 +2,7 @@
 // the inverse matrix that hit tests use.
 #include "graphics/Layer.h"
 
+#include "display/ChangeSignal.h"
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/Surface.h"
 
@@ -73,6 +74,8 @@ void CLayer::SetSurface(std::shared_ptr<ISurface> surface)
     // The mask belonged to the old image, and the cache showed it.
     mask.reset();
     cachedImage.reset();
+    ++contentVersion;
+    CChangeSignal::Raise();
 }
 
 bool CLayer::AcceptsMaskFormat(int bits) const { return bits == ISurface::BITS_8; }
@@ -86,6 +89,8 @@ void CLayer::SetMask(std::shared_ptr<ISurface> surface)
     }
     mask = std::move(surface);
     AddDirtyFlags(DIRTY_SHAPE);
+    ++contentVersion;
+    CChangeSignal::Raise();
 }
 
 std::shared_ptr<ISurface> CLayer::UsableMask() const
@@ -101,6 +106,8 @@ void CLayer::SetColorKey(int32_t key)
     if (key == colorKey) return;
     colorKey = key;
     AddDirtyFlags(DIRTY_COLOR_KEY);
+    ++contentVersion;
+    CChangeSignal::Raise();
 }
 
 void CLayer::SetEventHandler(EVENT_TYPE type, CCallback handler)

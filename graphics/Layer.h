@@ -98,4 +98,6 @@ private:
     std::shared_ptr<ISurface> cachedImage;
     bool geometryChanged = false;
     bool clipped = false;
+    // Raised whenever the pixels this layer shows change while its image stays the same object.
+    uint64_t contentVersion = 0;
 };

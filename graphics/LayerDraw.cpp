@@ -62,5 +62,6 @@ void CLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
         return;
     }
     const int opacity = static_cast<int>(std::floor(std::clamp(alpha, 0.0f, 255.0f) + 0.5f));
-    Blend(*target, *cachedImage, rect, GetLayerMode(), opacity, static_cast<uint32_t>(GetColorKey()));
+    renderer->DrawImage(*target, cachedImage, rect, GetLayerMode(), opacity, static_cast<uint32_t>(GetColorKey()), this,
+                        contentVersion);
 }

@@ -19,6 +19,7 @@ struct CWindowEvent {
         WHEEL,          // delta: +120 one notch up, -120 one notch down
         TEXT,           // committed text input, UTF-8
         EDITING,        // text being composed by the input method, UTF-8
+        EXPOSED,        // the system lost what the window showed: it must be presented again
     };
     TYPE type = CLOSE;
     int virtualKey = 0;
@@ -34,6 +35,13 @@ public:
     struct CStyle {
         bool frameless = false;
         bool resizable = false;
+        // Whether the window may carry an OpenGL context. Without it no OpenGL driver is
+        // loaded, and pictures go to the window through the system's own window surface.
+        bool openGl = true;
+    };
+    // A part of a presented picture, in its pixels.
+    struct CArea {
+        int x = 0, y = 0, width = 0, height = 0;
     };
 
     virtual ~IWindow() = default;
@@ -56,8 +64,17 @@ public:
     virtual void SetCaption(const std::string& utf8) = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool PollEvent(CWindowEvent& event) = 0;
-    // Shows a picture of blue, green, red, alpha bytes, scaled to the client area.
-    virtual void Present(const uint8_t* pixels, int width, int height, int pitch) = 0;
+    // Sleeps until an event waits (it stays queued) or `milliseconds` have passed; true when an
+    // event waits. A window that cannot wait for events returns false at once.
+    virtual bool WaitEvent(uint32_t milliseconds) = 0;
+    // Shows a picture of blue, green, red, alpha bytes (the alpha is not shown), scaled to the
+    // client area. Only `area` changed since the last picture of the same size.
+    virtual void PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area) = 0;
+    // Shows a whole new picture.
+    void Present(const uint8_t* pixels, int width, int height, int pitch)
+    {
+        PresentArea(pixels, width, height, pitch, {0, 0, width, height});
+    }
 
     // OpenGL for the hardware renderer: a 3.3 core context made current on this window, swap
     // interval 1; true on failure. While the context exists, Present shows nothing (the

@@ -47,14 +47,24 @@ bool CHeadlessWindow::PollEvent(CWindowEvent& event)
     return true;
 }
 
-void CHeadlessWindow::Present(const uint8_t* pixels, int width, int height, int pitch)
+// Keeps the picture as a window would show it: a picture of another size replaces it whole,
+// otherwise only the changed area is copied.
+void CHeadlessWindow::PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area)
 {
-    pictureWidth = width;
-    pictureHeight = height;
-    picture.resize(static_cast<size_t>(width) * height * 4);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&picture[static_cast<size_t>(row) * width * 4], pixels + static_cast<std::ptrdiff_t>(row) * pitch,
-                    static_cast<size_t>(width) * 4);
+    ++presents;
+    lastArea = area;
+    CArea copied = area;
+    if (width != pictureWidth || height != pictureHeight) {
+        pictureWidth = width;
+        pictureHeight = height;
+        picture.assign(static_cast<size_t>(width) * height * 4, 0);
+        copied = {0, 0, width, height};
+    }
+    for (int row = copied.y; row < copied.y + copied.height; ++row) {
+        const size_t offset = (static_cast<size_t>(row) * width + copied.x) * 4;
+        std::memcpy(&picture[offset], pixels + static_cast<std::ptrdiff_t>(row) * pitch + copied.x * 4,
+                    static_cast<size_t>(copied.width) * 4);
+    }
 }
 
 const std::vector<uint8_t>& CHeadlessWindow::GetPicture(int& width, int& height) const

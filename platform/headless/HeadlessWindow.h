@@ -22,7 +22,9 @@ public:
     void Restore() override {}
     void SetCaption(const std::string& utf8) override { caption = utf8; }
     bool PollEvent(CWindowEvent& event) override;
-    void Present(const uint8_t* pixels, int width, int height, int pitch) override;
+    // Nothing arrives while a headless run waits: the caller sleeps on its clock instead.
+    bool WaitEvent(uint32_t) override { return !events.empty(); }
+    void PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area) override;
 
     // Driving and inspecting.
     void PushEvent(const CWindowEvent& event) { events.push_back(event); }
@@ -32,6 +34,9 @@ public:
     const CStyle& GetStyle() const { return style; }
     // The last presented picture, tightly packed (width * 4 bytes a row); empty before any.
     const std::vector<uint8_t>& GetPicture(int& width, int& height) const;
+    // Pictures presented so far, and the area the last one changed.
+    int GetPresentCount() const { return presents; }
+    const CArea& GetLastArea() const { return lastArea; }
 
 private:
     bool exists = false;
@@ -44,4 +49,6 @@ private:
     std::deque<CWindowEvent> events;
     std::vector<uint8_t> picture;
     int pictureWidth = 0, pictureHeight = 0;
+    int presents = 0;
+    CArea lastArea;
 };

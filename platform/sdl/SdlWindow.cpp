@@ -3,14 +3,35 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "platform/sdl/SdlKeyMap.h"
+
+namespace {
+// With VELMORA_LOG_FIRST_PRESENT set, the wall-clock time of the first picture shown goes to
+// standard error, so a benchmark can measure the time from launch to a picture.
+void NoteFirstPresent()
+{
+    static bool noted = false;
+    if (noted) return;
+    noted = true;
+    if (!std::getenv("VELMORA_LOG_FIRST_PRESENT")) return;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "velmora: first present at %lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+}
+}
 
 CSdlWindow::CSdlWindow()
 {
     // Closing the window is the engine's decision (a script may keep it open), not SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window surface is the system's own (shared memory on X11), never a texture of an
+    // accelerated renderer, which would load the OpenGL driver the software renderer avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 CSdlWindow::~CSdlWindow()
@@ -39,8 +60,9 @@ bool CSdlWindow::Create(int x, int y, int clientWidth, int clientHeight, const C
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (style.frameless) flags |= SDL_WINDOW_BORDERLESS;
     if (style.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    // OpenGL-capable when the system has OpenGL at all; otherwise a plain window still presents.
-    window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags | SDL_WINDOW_OPENGL);
+    // OpenGL-capable when asked and the system has OpenGL at all; otherwise a plain window,
+    // which presents through its window surface.
+    if (style.openGl) window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags | SDL_WINDOW_OPENGL);
     if (!window) window = SDL_CreateWindow(caption.c_str(), x, y, clientWidth, clientHeight, flags);
     if (!window) return true;
     SDL_ShowWindow(window);
@@ -56,11 +78,7 @@ bool CSdlWindow::Create(int x, int y, int clientWidth, int clientHeight, const C
 void CSdlWindow::Destroy()
 {
     DestroyGlContext();
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
+    if (window) SDL_DestroyWindow(window);   // frees its window surface too
     window = nullptr;
 }
 
@@ -127,6 +145,7 @@ void CSdlWindow::Translate(const SDL_Event& raw)
         case SDL_WINDOWEVENT_CLOSE: event.type = CWindowEvent::CLOSE; break;
         case SDL_WINDOWEVENT_MINIMIZED: event.type = CWindowEvent::MINIMIZE; break;
         case SDL_WINDOWEVENT_MAXIMIZED: event.type = CWindowEvent::MAXIMIZE; break;
+        case SDL_WINDOWEVENT_EXPOSED: event.type = CWindowEvent::EXPOSED; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             event.type = CWindowEvent::RESIZED;
             event.width = raw.window.data1;
@@ -175,35 +194,53 @@ void CSdlWindow::Translate(const SDL_Event& raw)
     pending.push_back(std::move(event));
 }
 
-void CSdlWindow::Present(const uint8_t* pixels, int width, int height, int pitch)
+bool CSdlWindow::WaitEvent(uint32_t milliseconds)
+{
+    if (!pending.empty()) return true;
+    // With no event to fill in, the event stays queued for PollEvent.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 1;
+}
+
+// Copies the changed area into the window surface and shows that part of the window.
+void CSdlWindow::PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area)
 {
     if (!window || glContext) return;   // the OpenGL renderer owns the picture
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    if (surface->w != width || surface->h != height) {
+        PresentScaled(pixels, width, height, pitch);
+        return;
     }
-    if (!texture || width != textureWidth || height != textureHeight) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        textureWidth = width;
-        textureHeight = height;
-        if (!texture) return;
+    if (SDL_LockSurface(surface) != 0) return;
+    const uint8_t* from = pixels + static_cast<ptrdiff_t>(area.y) * pitch + area.x * 4;
+    uint8_t* into = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch +
+                    area.x * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from, pitch, surface->format->format, into,
+                      surface->pitch);
+    SDL_UnlockSurface(surface);
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    NoteFirstPresent();
+}
+
+void CSdlWindow::PresentScaled(const uint8_t* pixels, int width, int height, int pitch)
+{
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), width, height, 32, pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (picture && surface) {
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(picture, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(window);
+        NoteFirstPresent();
     }
-    SDL_UpdateTexture(texture, nullptr, pixels, pitch);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    if (picture) SDL_FreeSurface(picture);
 }
 
 bool CSdlWindow::CreateGlContext()
 {
     if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return true;
     if (glContext) return false;
-    // An SDL renderer may hold a context of its own on this window; the GL renderer replaces it.
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    texture = nullptr;
-    renderer = nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -229,7 +266,9 @@ void CSdlWindow::DestroyGlContext()
 
 void CSdlWindow::SwapGl()
 {
-    if (window && glContext) SDL_GL_SwapWindow(window);
+    if (!window || !glContext) return;
+    SDL_GL_SwapWindow(window);
+    NoteFirstPresent();
 }
 
 void CSdlWindow::GetGlDrawableSize(int& width, int& height)

@@ -1,5 +1,6 @@
 // The desktop window on SDL2: creation and style, borderless desktop full screen, events as
-// CWindowEvent, and pictures presented through a streaming texture or an OpenGL context.
+// CWindowEvent, and pictures presented through the window surface (no OpenGL involved) or
+// an OpenGL context.
 #pragma once
 
 #include <deque>
@@ -7,8 +8,6 @@
 #include "platform/IWindow.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 class CSdlWindow : public IWindow {
@@ -29,7 +28,8 @@ public:
     void Restore() override;
     void SetCaption(const std::string& utf8) override;
     bool PollEvent(CWindowEvent& event) override;
-    void Present(const uint8_t* pixels, int width, int height, int pitch) override;
+    bool WaitEvent(uint32_t milliseconds) override;
+    void PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area) override;
     bool CreateGlContext() override;
     void DestroyGlContext() override;
     void SwapGl() override;
@@ -37,12 +37,11 @@ public:
 
 private:
     void Translate(const SDL_Event& event);
+    // A picture of another size than the window, scaled onto the whole window surface.
+    void PresentScaled(const uint8_t* pixels, int width, int height, int pitch);
 
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     void* glContext = nullptr;   // SDL_GLContext
-    int textureWidth = 0, textureHeight = 0;
     int frameWidth = 0, frameHeight = 0;
     std::deque<CWindowEvent> pending;
 };

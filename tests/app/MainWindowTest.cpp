@@ -115,6 +115,16 @@ TEST_F(CMainWindowFixture, LayerInfoForOneLayerAndForTheWholeTree)
         EXPECT_EQ(engine.GetVariables().GetString(name), value) << name;
 }
 
+TEST_F(CMainWindowFixture, StillPictureIsPresentedOnceAndAgainOnExpose)
+{
+    // The script waits for a click: nothing changes after the first picture.
+    main.SetFrameHook([](int frame) { return frame < 20; });
+    main.Run();
+    EXPECT_EQ(window().GetPresentCount(), 1);
+    EXPECT_EQ(RunWith(CWindowEvent::EXPOSED, 40), 40);
+    EXPECT_EQ(window().GetPresentCount(), 2);
+}
+
 TEST(MainWindowSoftware, WindowShrunkToFitTheDesktopEndsStartUp)
 {
     CTempFolder game;

@@ -55,6 +55,7 @@ const BlendCase blendCases[] = {
     {false, CLayerMode::NORMAL, false, 128, 0x8064C880, 0x01C86440, 0x01969660},
     {false, CLayerMode::NORMAL, true, 255, 0xFE0001FF, 0xFFFFFE00, 0xFF0102FD},
     {false, CLayerMode::NORMAL, true, 255, 0x8064C880, 0x01C86440, 0x01969660},
+    {false, CLayerMode::NORMAL, true, 255, 0xFFFF01C8, 0x0100FE40, 0x01FF01C8},  // alpha 255 lands exactly
     {false, CLayerMode::NORMAL, true, 254, 0xFE0001FF, 0xFFFFFE00, 0xFF0203FB},
     {false, CLayerMode::NORMAL, true, 128, 0x8064C880, 0x01C86440, 0x01AF7D50},
     {false, CLayerMode::ADD, false, 255, 0xFE0001FF, 0xFFFFFE00, 0xFFFFFFFF},

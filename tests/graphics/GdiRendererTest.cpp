@@ -2,6 +2,7 @@
 // presenting, render targets and the screen copy.
 #include <gtest/gtest.h>
 
+#include "display/IDisplayObject.h"
 #include "graphics/GdiRenderer.h"
 #include "display/Geometry.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -23,7 +24,7 @@ TEST_F(CRendererFixture, BackBufferMatchesTheClientAreaAndIsPresented)
 {
     EXPECT_EQ(renderer->GetWidth(), 4);
     EXPECT_EQ(renderer->GetHeight(), 3);
-    EXPECT_EQ(renderer->GetPixelBits(), ISurface::BITS_32);
+    EXPECT_EQ(renderer->GetPixelBits(), ISurface::BITS_24);
     renderer->Fill(0xFF102030u);
     renderer->BeginFrame();
     renderer->EndFrame();
@@ -58,6 +59,27 @@ TEST_F(CRendererFixture, CopyScreenMakesA24BitCopy)
     EXPECT_EQ(copy->GetHeight(), 3);
     EXPECT_EQ(copy->GetPixelBits(), ISurface::BITS_24);
     EXPECT_EQ(static_cast<uint32_t>(copy->GetPixel(CPoint(3, 2))), 0x80AABBCCu);
+}
+
+TEST_F(CRendererFixture, ScreenBlendsAsAnOpaquePicture)
+{
+    auto image = std::make_shared<CSurface>();
+    ASSERT_FALSE(image->Create(1, 1, ISurface::BITS_32, 0));
+    const CBlitRect rect{0, 0, 0, 0, 1, 1};
+    const struct { uint32_t source, expected; } cases[] = {
+        // Half-transparent white over black: 127 a channel, as the window shows it (compositing
+        // with the screen's own alpha would give 253).
+        {0x80FFFFFFu, 0x7F7F7Fu},
+        // An opaque pixel of a 32-bit picture lands exactly, not a step darker.
+        {0xFFC08040u, 0xC08040u},
+        {0xFFFFFFFFu, 0xFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        renderer->ClearScreen();
+        image->Fill(c.source);
+        renderer->DrawImage(*renderer, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, 0);
+        EXPECT_EQ(static_cast<uint32_t>(renderer->GetPixel(CPoint(0, 0))) & 0xFFFFFFu, c.expected) << std::hex << c.source;
+    }
 }
 
 TEST(GdiRenderer, InitFailsWithoutAClientArea)

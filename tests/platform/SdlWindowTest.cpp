@@ -65,7 +65,9 @@ TEST(SdlWindow, TranslatesCloseKeysAndWheelNotches)
     std::vector<CWindowEvent> seen;
     CWindowEvent translated;
     while (window.PollEvent(translated))
-        if (translated.type != CWindowEvent::MOUSE_MOVE && translated.type != CWindowEvent::RESIZED) seen.push_back(translated);
+        if (translated.type != CWindowEvent::MOUSE_MOVE && translated.type != CWindowEvent::RESIZED &&
+            translated.type != CWindowEvent::EXPOSED)
+            seen.push_back(translated);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].type, CWindowEvent::CLOSE);
     EXPECT_EQ(seen[1].type, CWindowEvent::KEY_DOWN);
@@ -84,4 +86,26 @@ TEST(SdlWindow, TheEngineRunsInARealWindow)
     game.Write("main.iet", "[wait time=100][exit]");
     CRunResult run = RunVelmora({game.Path(), "-frames", "600"});
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// With the software renderer the window carries no OpenGL: the dynamic loader never brings in
+// an OpenGL driver (with OpenGL it does, which shows the check can see one).
+TEST(SdlWindow, SoftwareWindowLoadsNoOpenGlDriver)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    for (bool software : {true, false}) {
+        CTempFolder game;
+        game.Write("system.ini", std::string("[WINDOWS]\nWIDTH=320\nHEIGHT=240\nFORCE_SOFTWARE_RENDER=") +
+                                     (software ? "1" : "0") + "\n");
+        game.Write("main.iet", "[wait time=100][exit]");
+        setenv("LD_DEBUG", "files", 1);
+        setenv("VELMORA_LOG_FIRST_PRESENT", "1", 1);
+        CRunResult run = RunVelmora({game.Path(), "-frames", "60"});
+        unsetenv("LD_DEBUG");
+        unsetenv("VELMORA_LOG_FIRST_PRESENT");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("velmora: first present at"), std::string::npos);
+        const bool driver = run.err.find("libGLX_") != std::string::npos || run.err.find("_dri.so") != std::string::npos;
+        EXPECT_EQ(driver, !software) << (software ? "software" : "OpenGL");
+    }
 }

@@ -28,7 +28,7 @@ std::vector<uint32_t> Frame(CSoftwareScreen& screen, CVelmoraLayer& group)
     screen.renderer->EndFrame();
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pixels.push_back(screen.Presented(x, y));
+        for (int x = 0; x < 8; ++x) pixels.push_back(screen.Presented(x, y) | 0xFF000000u);   // shown opaque
     return pixels;
 }
 }
@@ -92,7 +92,7 @@ TEST(IntermediateRender, NothingLeftToDrawShowsNothing)
     group->Find("1")->SetVisible(false);
     group->Find("2")->SetVisible(false);
     group->Find("2")->SetLeft(5);   // a change, so the picture is rebuilt
-    EXPECT_EQ(Frame(screen, *group), std::vector<uint32_t>(64, 0u));
+    EXPECT_EQ(Frame(screen, *group), std::vector<uint32_t>(64, 0xFF000000u));
     group->SetIntermediateRender(false);
     EXPECT_FALSE(group->GetIntermediate());
 }

@@ -1,0 +1,48 @@
+// velmora-idle-floor: the least a window can cost on this machine. A plain SDL program opens a
+// 1280 x 720 window without OpenGL, presents one frame through the window surface and then
+// waits for events for SECONDS seconds, then prints its CPU time and peak memory.
+// VELMORA_LOG_FIRST_PRESENT=1 logs its first picture as the engine does.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+// CPU seconds and peak memory of this process, for the benchmark script.
+void ReportUsage()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("cpu %.3f s, peak %.1f MB\n", cpu, usage.ru_maxrss / 1024.0);
+}
+}
+
+int main(int argc, char** argv)
+{
+    const Uint32 seconds = argc > 1 ? static_cast<Uint32>(std::atoi(argv[1])) : 10;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("velmora floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) return 1;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 32, 48, 64));
+    SDL_UpdateWindowSurface(window);
+    if (std::getenv("VELMORA_LOG_FIRST_PRESENT")) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "velmora: first present at %lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    }
+    const Uint32 end = SDL_GetTicks() + seconds * 1000;
+    for (Uint32 now = SDL_GetTicks(); now < end; now = SDL_GetTicks()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now)) && event.type == SDL_QUIT) break;
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    ReportUsage();
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The end of a software frame: the draws listed onto the screen are compared with the last
+// frame's, and only the bounding box of what differs (in its old and its new place) is composed
+// again and presented. Inside that box every listed draw is blended again in order, so the
+// pixels are those a whole frame would give.
+#include <algorithm>
+#include <unordered_map>
+
+#include "graphics/GdiRenderer.h"
+
+namespace {
+
+// A growing bounding box of destination rectangles.
+struct CBox {
+    int left = 0, top = 0, right = 0, bottom = 0;   // right and bottom exclusive
+    bool empty = true;
+
+    void Add(const CBlitRect& r)
+    {
+        if (r.width <= 0 || r.height <= 0) return;
+        if (empty) {
+            left = r.destX, top = r.destY, right = r.destX + r.width, bottom = r.destY + r.height;
+            empty = false;
+            return;
+        }
+        left = std::min(left, r.destX);
+        top = std::min(top, r.destY);
+        right = std::max(right, r.destX + r.width);
+        bottom = std::max(bottom, r.destY + r.height);
+    }
+};
+
+}
+
+bool CGdiRenderer::CDraw::operator==(const CDraw& other) const
+{
+    return owner == other.owner && version == other.version && image == other.image &&
+           rect.sourceX == other.rect.sourceX && rect.sourceY == other.rect.sourceY && rect.destX == other.rect.destX &&
+           rect.destY == other.rect.destY && rect.width == other.rect.width && rect.height == other.rect.height &&
+           layerMode == other.layerMode && opacity == other.opacity && colorKey == other.colorKey;
+}
+
+IWindow::CArea CGdiRenderer::ChangedArea() const
+{
+    // The last frame's draws by owner, in order, so each draw meets its own former self.
+    std::unordered_map<const void*, std::vector<size_t>> former;
+    for (size_t j = 0; j < drawn.size(); ++j) former[drawn[j].owner].push_back(j);
+    std::unordered_map<const void*, size_t> taken;
+    std::vector<bool> used(drawn.size(), false);
+    CBox box;
+    size_t lastKept = 0;
+    bool anyKept = false;
+    for (const CDraw& draw : listed) {
+        auto found = former.find(draw.owner);
+        size_t& next = taken[draw.owner];
+        if (found == former.end() || next >= found->second.size()) {
+            box.Add(draw.rect);   // new on the screen
+            continue;
+        }
+        const size_t j = found->second[next++];
+        used[j] = true;
+        // Kept only when it is the same draw and still above the draws kept before it.
+        if (drawn[j] == draw && (!anyKept || j > lastKept)) {
+            lastKept = j;
+            anyKept = true;
+            continue;
+        }
+        box.Add(drawn[j].rect);
+        box.Add(draw.rect);
+    }
+    for (size_t j = 0; j < drawn.size(); ++j)
+        if (!used[j]) box.Add(drawn[j].rect);   // gone from the screen
+    if (box.empty) return {};
+    const int left = std::max(box.left, 0), top = std::max(box.top, 0);
+    const int right = std::min(box.right, CSurface::GetWidth()), bottom = std::min(box.bottom, CSurface::GetHeight());
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+void CGdiRenderer::EndFrame()
+{
+    const IWindow::CArea screen{0, 0, CSurface::GetWidth(), CSurface::GetHeight()};
+    if (!inFrame) {
+        // Drawn outside a frame: everything is on the screen already.
+        if (window && GetLine(0)) window->PresentArea(GetLine(0), screen.width, screen.height, GetPitch(), screen);
+        return;
+    }
+    inFrame = false;
+    const bool composeWhole = whole || !partialFrames || clearListed != clearDrawn;
+    const IWindow::CArea area = composeWhole ? screen : ChangedArea();
+    if (area.width > 0 && area.height > 0) Compose(area);
+    drawn = std::move(listed);
+    listed.clear();
+    clearDrawn = clearListed;
+    whole = false;
+}
+
+void CGdiRenderer::Compose(const IWindow::CArea& area)
+{
+    if (!GetLine(0)) return;
+    if (clearListed) {
+        for (int y = area.y; y < area.y + area.height; ++y)
+            std::fill_n(GetLine(y) + area.x * 4, static_cast<size_t>(area.width) * 4, uint8_t(0));
+    }
+    for (const CDraw& draw : listed) {
+        const CBlitRect& r = draw.rect;
+        const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
+        const int right = std::min(r.destX + r.width, area.x + area.width);
+        const int bottom = std::min(r.destY + r.height, area.y + area.height);
+        if (right <= left || bottom <= top) continue;
+        const CBlitRect cut{r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
+        Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+    }
+    if (window) window->PresentArea(GetLine(0), CSurface::GetWidth(), CSurface::GetHeight(), GetPitch(), area);
+}

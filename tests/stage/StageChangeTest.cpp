@@ -1,0 +1,152 @@
+// Drawing only on change: a still stage presents one picture and then nothing; each kind of
+// change brings exactly one new picture; the software renderer composes and presents only the
+// changed area, and that gives the bytes of a whole frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bench/scene/ReferenceScene.h"
+#include "display/ChangeSignal.h"
+#include "display/Stage.h"
+#include "display/VelmoraLayer.h"
+#include "tests/stage/StageTestUtil.h"
+
+namespace {
+// A stage showing a background and a half-transparent dot, past the first frames, which are
+// drawn whole (two from a cleared screen, then the first drawn over the last picture).
+struct CStillStage {
+    CSoftwareScreen screen{16, 12};
+    CStage stage{screen.renderer, true, {16, 12, false}};
+    std::shared_ptr<ILayer> dot = SolidLayer(*screen.renderer, 3, 3, 2, 2, 0x80FF8000u);
+
+    CStillStage()
+    {
+        stage.GetRoot()->Set("0", SolidLayer(*screen.renderer, 0, 0, 16, 12, 0xFF203040u));
+        stage.GetRoot()->Set("1", dot);
+        stage.Flip();
+        for (int i = 0; i < 3; ++i) {
+            stage.Invalidate();
+            Frames(1);
+        }
+    }
+    // Runs frames as the frame loop does; returns how many pictures were presented.
+    int Frames(int count)
+    {
+        const int before = screen.window.GetPresentCount();
+        for (int i = 0; i < count; ++i) {
+            stage.Update();
+            stage.Render();
+        }
+        return screen.window.GetPresentCount() - before;
+    }
+    std::shared_ptr<ILayer> White() { return SolidLayer(*screen.renderer, 0, 0, 1, 1, 0xFFFFFFFFu); }
+};
+}
+
+TEST(StageChange, StillSceneIsPresentedOnceThenNothing)
+{
+    CSoftwareScreen screen{16, 12};
+    CStage stage{screen.renderer, true, {16, 12, false}};
+    stage.GetRoot()->Set("scene", BuildReferenceScene(screen.renderer, 16, 12));
+    stage.Flip();
+    for (int frame = 0; frame < 30; ++frame) {
+        stage.Update();
+        stage.Render();
+    }
+    EXPECT_EQ(screen.window.GetPresentCount(), 1);
+    EXPECT_FALSE(stage.HasChanged());
+}
+
+TEST(StageChange, EachKindOfChangeBringsExactlyOnePicture)
+{
+    const std::pair<const char*, std::function<void(CStillStage&)>> changes[] = {
+        {"move", [](CStillStage& s) { s.dot->SetLeft(5); }},
+        {"fade", [](CStillStage& s) { s.dot->SetAlpha(40); }},
+        {"hide", [](CStillStage& s) { s.dot->SetVisible(false); }},
+        {"turn", [](CStillStage& s) { s.dot->SetRotate(45); }},
+        {"blend mode", [](CStillStage& s) { s.dot->SetLayerMode(IDisplayObject::MODE_ADD); }},
+        {"new picture", [](CStillStage& s) { s.dot->SetSurface(SolidSurface(3, 3, 0xFF00FF00u)); }},
+        {"flip", [](CStillStage& s) {
+             s.stage.GetRoot()->Set("2", s.White());
+             s.stage.Flip();
+         }},
+        {"layer removed", [](CStillStage& s) {
+             std::set<std::string> removed;
+             s.stage.RemoveLayer("1", removed);
+             s.stage.Flip();
+         }},
+        {"overlay", [](CStillStage& s) { s.stage.GetOverlays()["slider"] = s.White(); }},
+        {"message layer", [](CStillStage& s) { s.stage.GetMessageLayers()["text"] = {s.White(), false}; }},
+        {"transition", [](CStillStage& s) { s.stage.SetTransitionState(CStage::TRANSITION_FADE); }},
+        {"expose", [](CStillStage& s) { s.stage.Invalidate(); }},
+        {"side picture", [](CStillStage& s) { s.stage.SetSidePicture(SolidSurface(2, 2, 0xFF0000FFu)); }},
+        {"pixels edited in place", [](CStillStage&) { CChangeSignal::RaiseWhole(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        CStillStage still;
+        ASSERT_EQ(still.Frames(3), 0);
+        change(still);
+        EXPECT_TRUE(still.stage.HasChanged());
+        EXPECT_EQ(still.Frames(5), 1);
+    }
+}
+
+TEST(StageChange, ChangesThatShowNothingNewPresentNothing)
+{
+    CStillStage still;
+    // A change on the back page only, and a setter that keeps the value.
+    still.stage.GetRoot()->Set("9", still.White());
+    still.dot->SetLeft(still.dot->GetLeft());
+    EXPECT_EQ(still.Frames(3), 0);
+    // Moving away and back within one frame leaves the picture as it was.
+    still.dot->SetLeft(7);
+    still.dot->SetLeft(3);
+    EXPECT_EQ(still.Frames(3), 0);
+}
+
+TEST(StageChange, OnlyTheChangedAreaIsPresented)
+{
+    CStillStage still;
+    still.dot->SetLeft(6);   // from (3, 3) to (6, 3), 2 x 2
+    ASSERT_EQ(still.Frames(1), 1);
+    const IWindow::CArea& area = still.screen.window.GetLastArea();
+    EXPECT_EQ(area.x, 3);
+    EXPECT_EQ(area.y, 3);
+    EXPECT_EQ(area.width, 5);
+    EXPECT_EQ(area.height, 2);
+}
+
+TEST(StageChange, ChangedAreasGiveTheBytesOfWholeFrames)
+{
+    const int width = 160, height = 120;
+    CSoftwareScreen partial(width, height), whole(width, height);
+    whole.renderer->SetPartialFrames(false);
+    CStage partialStage{partial.renderer, true, {width, height, false}};
+    CStage wholeStage{whole.renderer, true, {width, height, false}};
+    auto partialScene = BuildReferenceScene(partial.renderer, width, height);
+    auto wholeScene = BuildReferenceScene(whole.renderer, width, height);
+    partialStage.GetRoot()->Set("scene", partialScene);
+    wholeStage.GetRoot()->Set("scene", wholeScene);
+    partialStage.Flip();
+    wholeStage.Flip();
+    int smaller = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+        // Every other frame stands still; every fifth hides the turning arrow.
+        if (frame % 2) {
+            AnimateReferenceScene(*partialScene, frame);
+            AnimateReferenceScene(*wholeScene, frame);
+        }
+        partialScene->Find("12")->SetVisible(frame % 5 != 0);
+        wholeScene->Find("12")->SetVisible(frame % 5 != 0);
+        for (CStage* stage : {&partialStage, &wholeStage}) {
+            stage->Update();
+            stage->Render();
+        }
+        int w = 0, h = 0;
+        ASSERT_EQ(partial.window.GetPicture(w, h), whole.window.GetPicture(w, h)) << "frame " << frame;
+        const IWindow::CArea& area = partial.window.GetLastArea();
+        if (area.width * area.height < width * height) ++smaller;
+    }
+    EXPECT_GT(smaller, 10);   // most changes were composed in part
+}
