@@ -18,6 +18,9 @@ namespace {
 // pixel memory is taken.
 constexpr uint64_t maxPixelsPerByte = 512;
 constexpr size_t streamChunk = 65536;
+// A progressive file may repeat scans without end, each one a pass over the whole picture;
+// real pictures use about a dozen.
+constexpr int maxScans = 500;
 
 struct CJpgError {
     jpeg_error_mgr manager;
@@ -35,6 +38,7 @@ struct CFileSource {
 struct CJpgRead {
     jpeg_decompress_struct info{};
     CJpgError error{};
+    jpeg_progress_mgr progress{};
     ISurface* target = nullptr;
     const uint8_t* alpha = nullptr;   // alpha plane, one byte per pixel, or null
     bool wantGrey = false;            // decode to one plane (the alpha JPEG)
@@ -50,6 +54,12 @@ void OnError(j_common_ptr common)
 }
 
 void OnMessage(j_common_ptr, int) {}
+
+void OnProgress(j_common_ptr common)
+{
+    auto info = reinterpret_cast<j_decompress_ptr>(common);
+    if (common->is_decompressor && info->input_scan_number > maxScans) OnError(common);
+}
 
 void InitSource(j_decompress_ptr) {}
 
@@ -182,6 +192,8 @@ template <class Attach> bool Decode(CJpgRead& read, Attach attach, int expectWid
         return true;
     }
     jpeg_create_decompress(&read.info);
+    read.progress.progress_monitor = OnProgress;
+    read.info.progress = &read.progress;
     attach(read);
     const bool failed = RunDecode(read, expectWidth, expectHeight);
     if (read.locked) read.target->Unlock();

@@ -99,3 +99,21 @@ TEST(ImageFixtures, PngTextChunksOfEveryKindAndMetadataOnlyReads)
     EXPECT_FALSE(png.Load(std::make_shared<CSurface>(), file));
     EXPECT_EQ(png.GetText().count("Title"), 0u);
 }
+
+TEST(ImageFixtures, DemoPicturesLoad)
+{
+    struct Case { const char* name; int width, height; ISurface::PIXEL_BITS bits; } cases[] = {
+        {"bg", 800, 600, ISurface::BITS_24},
+        {"chara", 240, 400, ISurface::BITS_32},
+        {"button", 200, 60, ISurface::BITS_32},
+    };
+    std::shared_ptr<CImageLoaders> loaders = EngineLoaders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto surface = std::make_shared<CSurface>();
+        ASSERT_FALSE(loaders->LoadNamed(surface, std::string(VELMORA_SOURCE_DIR) + "/examples/demo/image/" + c.name));
+        EXPECT_EQ(surface->GetWidth(), c.width);
+        EXPECT_EQ(surface->GetHeight(), c.height);
+        EXPECT_EQ(surface->GetPixelBits(), c.bits);
+    }
+}
