@@ -1,16 +1,17 @@
 // Decoding a 1920 x 1080 PNG and JPEG through the engine's decoders (registry, file object,
 // rows straight into the surface) beside plain libpng and libjpeg-turbo decoding the same files
-// into a buffer with the same output format. "x_plain" is the decoder's best time over the plain
-// decode's best time in this same run (the target is at most 1.05). BM_CacheHit is a surface
+// into a buffer with the same output format, alternately in one loop. "x_plain" is the
+// decoders' best processor time over the plain decode's (the target is at most 1.05). BM_CacheHit is a surface
 // manager Get and Release of a cached picture, also over the plain PNG decode. BM_PeakMemory
 // decodes once in a child process and reports the growth of its peak resident memory over the
-// picture's own bytes ("x_picture"; 1 means nothing but the picture was held).
+// picture's own bytes ("x_picture"; 1 means nothing but the picture was held), beside the same
+// for the plain decoders.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -116,8 +117,9 @@ const std::string& JpgPath()
     return path;
 }
 
-// Plain libpng: the same output (blue, green, red, filler) into one buffer.
-void PlainPng(std::vector<uint8_t>& pixels)
+// Plain libpng: the same output (blue, green, red, filler) into a new buffer, as each decode
+// of the engine fills a new surface.
+void PlainPng()
 {
     FILE* in = std::fopen(PngPath().c_str(), "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -127,17 +129,18 @@ void PlainPng(std::vector<uint8_t>& pixels)
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
     png_read_update_info(png, info);
-    pixels.resize(size_t(WIDTH) * HEIGHT * 4);
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(WIDTH) * HEIGHT * 4]);
     std::vector<png_bytep> rows(HEIGHT);
-    for (int y = 0; y < HEIGHT; ++y) rows[y] = pixels.data() + size_t(y) * WIDTH * 4;
+    for (int y = 0; y < HEIGHT; ++y) rows[y] = pixels.get() + size_t(y) * WIDTH * 4;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(in);
+    benchmark::DoNotOptimize(pixels.get());
 }
 
-// Plain libjpeg-turbo from the file with the engine's settings, into one buffer.
-void PlainJpg(std::vector<uint8_t>& pixels)
+// Plain libjpeg-turbo from the file with the engine's settings, into a new buffer.
+void PlainJpg()
 {
     FILE* in = std::fopen(JpgPath().c_str(), "rb");
     jpeg_decompress_struct info;
@@ -150,14 +153,15 @@ void PlainJpg(std::vector<uint8_t>& pixels)
     info.do_fancy_upsampling = FALSE;
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    pixels.resize(size_t(WIDTH) * HEIGHT * 4);
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(WIDTH) * HEIGHT * 4]);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + size_t(info.output_scanline) * WIDTH * 4;
+        JSAMPROW row = pixels.get() + size_t(info.output_scanline) * WIDTH * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(in);
+    benchmark::DoNotOptimize(pixels.get());
 }
 
 std::shared_ptr<CImageLoaders> Loaders()
@@ -168,74 +172,65 @@ std::shared_ptr<CImageLoaders> Loaders()
     return loaders;
 }
 
-// Best time of a plain decode in this run.
-double BestSeconds(const std::function<void()>& run)
+// Processor time of this thread: decoding is single-threaded, and on a shared machine the
+// wall clock mostly measures the other processes.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Best processor time of `run` over a few rounds.
+double BestSeconds(const std::function<void()>& run, int rounds)
 {
     double best = 1e9;
-    for (int round = 0; round < 15; ++round) {
-        auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+        const double start = ThreadSeconds();
         run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, ThreadSeconds() - start);
     }
     return best;
 }
 
 double PlainPngSeconds()
 {
-    static double seconds = [] {
-        std::vector<uint8_t> pixels;
-        return BestSeconds([&pixels] { PlainPng(pixels); });
-    }();
+    static double seconds = BestSeconds(PlainPng, 15);
     return seconds;
 }
 
-double PlainJpgSeconds()
+// Each iteration decodes the file once plainly and once through the decoders, alternating so
+// that both see the same load on a shared machine; "x_plain" is the ratio of their best times.
+void RunSideBySide(benchmark::State& state, const std::string& path, void (*plain)())
 {
-    static double seconds = [] {
-        std::vector<uint8_t> pixels;
-        return BestSeconds([&pixels] { PlainJpg(pixels); });
-    }();
-    return seconds;
+    std::shared_ptr<CImageLoaders> loaders = Loaders();
+    auto surface = std::make_shared<CSurface>();
+    double bestPlain = 1e9, bestLoader = 1e9;
+    for (auto _ : state) {
+        bestPlain = std::min(bestPlain, BestSeconds(plain, 1));
+        bestLoader = std::min(bestLoader, BestSeconds([&] { benchmark::DoNotOptimize(loaders->LoadNamed(surface, path)); }, 1));
+    }
+    state.counters["plain_ms"] = bestPlain * 1e3;
+    state.counters["loader_ms"] = bestLoader * 1e3;
+    state.counters["x_plain"] = bestLoader / bestPlain;
 }
 
-// Runs `step` once per iteration and reports its best time over the plain decode's best.
+void BM_PngDecode(benchmark::State& state)
+{
+    RunSideBySide(state, PngPath(), PlainPng);
+}
+
+void BM_JpgDecode(benchmark::State& state)
+{
+    RunSideBySide(state, JpgPath(), PlainJpg);
+}
+
+// Runs `step` once per iteration and reports its best time over the plain PNG decode's.
 void RunAgainst(benchmark::State& state, double reference, const std::function<void()>& step)
 {
     double best = 1e9;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        step();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (auto _ : state) best = std::min(best, BestSeconds(step, 1));
     state.counters["x_plain"] = best / reference;
-}
-
-void BM_PlainPng(benchmark::State& state)
-{
-    std::vector<uint8_t> pixels;
-    for (auto _ : state) PlainPng(pixels);
-}
-
-void BM_PngLoader(benchmark::State& state)
-{
-    std::shared_ptr<CImageLoaders> loaders = Loaders();
-    auto surface = std::make_shared<CSurface>();
-    const double reference = PlainPngSeconds();
-    RunAgainst(state, reference, [&] { benchmark::DoNotOptimize(loaders->LoadNamed(surface, PngPath())); });
-}
-
-void BM_PlainJpg(benchmark::State& state)
-{
-    std::vector<uint8_t> pixels;
-    for (auto _ : state) PlainJpg(pixels);
-}
-
-void BM_JpgLoader(benchmark::State& state)
-{
-    std::shared_ptr<CImageLoaders> loaders = Loaders();
-    auto surface = std::make_shared<CSurface>();
-    const double reference = PlainJpgSeconds();
-    RunAgainst(state, reference, [&] { benchmark::DoNotOptimize(loaders->LoadNamed(surface, JpgPath())); });
 }
 
 void BM_CacheHit(benchmark::State& state)
@@ -250,23 +245,40 @@ void BM_CacheHit(benchmark::State& state)
     });
 }
 
-long PeakKilobytes()
+// The process's peak resident memory in bytes (VmHWM), or -1.
+double PeakResidentBytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    double bytes = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &bytes) == 1) {
+            bytes *= 1024;
+            break;
+        }
+    std::fclose(status);
+    return bytes;
 }
 
-// Growth of the peak resident memory of a child process running `decode`, in bytes.
+// Growth of the peak resident memory while `decode` runs in a child process, in bytes. The
+// child first hands freed memory back and resets its peak, and big blocks come straight from
+// the system, so every page the decode touches counts.
 double PeakGrowth(const std::function<void()>& decode)
 {
     int pipe_[2];
     if (pipe(pipe_) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
-        const long before = PeakKilobytes();
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        malloc_trim(0);
+        if (FILE* reset = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", reset);
+            std::fclose(reset);
+        }
+        const double before = PeakResidentBytes();
         decode();
-        const double growth = (PeakKilobytes() - before) * 1024.0;
+        const double growth = PeakResidentBytes() - before;
         (void)!write(pipe_[1], &growth, sizeof growth);
         _exit(0);
     }
@@ -280,23 +292,22 @@ double PeakGrowth(const std::function<void()>& decode)
 
 void BM_PeakMemory(benchmark::State& state)
 {
-    const std::string& path = state.range(0) == 0 ? PngPath() : JpgPath();
+    const bool jpeg = state.range(0) == 1, plain = state.range(1) == 1;
+    const std::string& path = jpeg ? JpgPath() : PngPath();
     double growth = 0;
     for (auto _ : state) {
-        growth = PeakGrowth([&path] {
+        growth = PeakGrowth([&] {
             auto surface = std::make_shared<CSurface>();
-            Loaders()->LoadNamed(surface, path);
+            if (plain) jpeg ? PlainJpg() : PlainPng();
+            else Loaders()->LoadNamed(surface, path);
         });
     }
-    state.SetLabel(state.range(0) == 0 ? "png" : "jpg");
+    state.SetLabel(std::string(plain ? "plain " : "loader ") + (jpeg ? "jpg" : "png"));
     state.counters["x_picture"] = growth / (double(WIDTH) * HEIGHT * 4);
 }
-
 }
 
-BENCHMARK(BM_PlainPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PngLoader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainJpg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpgLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngDecode)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpgDecode)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheHit);
-BENCHMARK(BM_PeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"jpg", "plain"})->Iterations(1)->Unit(benchmark::kMillisecond);
