@@ -5,7 +5,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "graphics/Surface.h"
@@ -15,6 +17,11 @@ namespace {
 
 // Deflate expands at most 1032 times: a file can justify no more raw image bytes than that.
 constexpr uint64_t maxInflateRatio = 1032;
+// No single buffer of libpng's (a chunk's data, inflated text, rows) exceeds what the file can
+// justify, within these bounds; ancillary chunks beyond this count are dropped.
+constexpr uint64_t minAllocationLimit = 1u << 20;
+constexpr uint64_t maxAllocationLimit = 64u << 20;
+constexpr uint32_t maxAncillaryChunks = 1000;
 
 struct CPngRead {
     CFile* file = nullptr;
@@ -25,7 +32,21 @@ struct CPngRead {
     std::vector<png_bytep> rows;
     bool locked = false;
     uint64_t fileSize = 0;
+    uint64_t allocationLimit = 0;
 };
+
+// libpng allocates a chunk's claimed length before reading it, and only warns when the claim is
+// absurd: refusing the allocation makes it skip the chunk, and then run out of file.
+png_voidp Allocate(png_structp png, png_alloc_size_t size)
+{
+    const auto* read = static_cast<const CPngRead*>(png_get_mem_ptr(png));
+    return size > read->allocationLimit ? nullptr : std::malloc(size);
+}
+
+void Free(png_structp, png_voidp pointer)
+{
+    std::free(pointer);
+}
 
 void ReadFromFile(png_structp png, png_bytep data, size_t length)
 {
@@ -104,6 +125,8 @@ bool DecodePng(CPngRead& read)
 {
     if (setjmp(png_jmpbuf(read.png))) return true;
     png_set_read_fn(read.png, &read, ReadFromFile);
+    png_set_chunk_malloc_max(read.png, static_cast<png_alloc_size_t>(read.allocationLimit));
+    png_set_chunk_cache_max(read.png, maxAncillaryChunks);
     png_read_info(read.png, read.info);
     CollectText(read);
     if (!read.target) return false;
@@ -152,7 +175,8 @@ bool CPng::Load(const std::shared_ptr<ISurface>& target, const CFilePtr& file)
     read.target = target.get();
     read.text = &text;
     read.fileSize = static_cast<uint64_t>(size);
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    read.allocationLimit = std::clamp(read.fileSize * maxInflateRatio, minAllocationLimit, maxAllocationLimit);
+    read.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &read, Allocate, Free);
     read.info = read.png ? png_create_info_struct(read.png) : nullptr;
     const bool failed = !read.info || DecodePng(read);
     if (read.locked) read.target->Unlock();
