@@ -37,8 +37,8 @@ public:
     // Drops cached images, oldest first, until the bytes held fit the budget.
     virtual void Trim();
 
-    // Bytes of all surfaces held, in use and cached.
-    int32_t GetTotal() const { return total; }
+    // Bytes of all surfaces held, in use and cached (64 bits: a game may hold over 2 GiB).
+    int64_t GetTotal() const { return total; }
     int32_t GetBudget() const { return budget; }
 
 private:
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<IGraphicsRenderer> renderer;
     std::shared_ptr<CImageLoaders> loaders;
     int32_t budget;
-    int32_t total = 0;
+    int64_t total = 0;
     CSurfaces active;
     std::map<const ISurface*, std::string> names;
     std::map<const ISurface*, int32_t> users;
