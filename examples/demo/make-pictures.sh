@@ -17,7 +17,7 @@ $im -size 240x400 xc:none \
   -fill '#f4d2b4' -draw 'circle 120,90 120,40' \
   -fill '#6a4c9c' -draw 'roundrectangle 50,150 190,390 30,30' \
   -fill '#ffffff80' -draw 'ellipse 120,260 40,70 0,360' \
-  -depth 8 PNG32:image/chara.png
+  -depth 8 -define png:exclude-chunk=date,time PNG32:image/chara.png
 # Button: a rounded plate and its label as two layers, merged picture first.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -64,9 +64,11 @@ TEST(ImageFixtures, BrokenForgedAndUnsupportedFilesFail)
     const char* files[] = {
         "cut.png",          // ends inside the image data
         "huge.png",         // 30000 x 30000 claimed by a tiny file
+        "big.png",          // 8000 x 8000: a surface could hold it, the file cannot
         "cut.jpg",          // ends before the first scan
         "badmarker.jpg",    // a frame header the library refuses
         "huge.jpg",         // 30000 x 30000 claimed by a tiny file
+        "big.jpg",
         "cmyk.jpg",         // four components
         "grey.psd",         // greyscale colour mode
         "short.psd",        // planes shorter than the header says
@@ -74,13 +76,14 @@ TEST(ImageFixtures, BrokenForgedAndUnsupportedFilesFail)
         "badrle.psd",       // run-length rows that do not fill a row
         "badsection.psd",   // a section running past the end of the file
         "huge.psd",         // 30000 x 30000 claimed by a tiny file
+        "big.psd",
     };
     std::shared_ptr<CImageLoaders> loaders = EngineLoaders();
     for (const char* file : files) {
         SCOPED_TRACE(file);
         auto surface = std::make_shared<CSurface>();
         EXPECT_TRUE(loaders->LoadNamed(surface, FixturePath(file)));
-        // Whatever a refused attempt allocated stays small.
+        // Nothing is allocated for pixels the file cannot hold.
         EXPECT_LE(surface->GetMemorySize(), 16 * 16 * 4);
     }
 }
