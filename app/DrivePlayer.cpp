@@ -1,13 +1,15 @@
 // Drive events applied to the headless platform.
 #include "app/DrivePlayer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "app/PngWriter.h"
 #include "base/Charset.h"
+#include "graphics/MemorySurface.h"
+#include "graphics/image/Png.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "script/core/Velmora.h"
@@ -19,6 +21,22 @@ const CKeyName keyNames[] = {
     {"RETURN", 13}, {"ESCAPE", 27}, {"SPACE", 32}, {"SHIFT", 16}, {"CONTROL", 17}, {"ALT", 18},
     {"UP", 38}, {"DOWN", 40}, {"LEFT", 37}, {"RIGHT", 39},
 };
+
+// Writes the picture (blue, green, red, alpha rows) as a PNG file at path; true when encoding,
+// any write or closing the file fails (a full disk shows only at the last flush).
+bool WriteShot(const std::string& path, const std::vector<uint8_t>& picture, int width, int height)
+{
+    auto surface = std::make_shared<CSurface>();
+    if (surface->Create(width, height, ISurface::BITS_32, 0) || !surface->GetLine(0)) return true;
+    const size_t pitch = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) std::copy_n(picture.data() + y * pitch, pitch, surface->GetLine(y));
+    CPng::CBuffer png;
+    if (CPng().Save(surface, png, 6)) return true;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return true;
+    const bool written = std::fwrite(png.data.data(), 1, png.data.size(), file) == png.data.size();
+    return (std::fclose(file) != 0) || !written;
+}
 
 int ButtonCode(const std::string& name)
 {
@@ -136,7 +154,7 @@ bool CDrivePlayer::EndFrame(int frame)
         // A window shows no transparency: the shot is the picture as the player sees it.
         std::vector<uint8_t> picture = window.GetPicture(width, height);
         for (size_t alpha = 3; alpha < picture.size(); alpha += 4) picture[alpha] = 0xFF;
-        if (WritePng(event.args[0], picture.data(), width, height, width * 4)) {
+        if (WriteShot(event.args[0], picture, width, height)) {
             std::fprintf(stderr, "velmora: drive file line %d: cannot write the screenshot %s\n", event.line,
                          event.args[0].c_str());
             return false;

@@ -5,6 +5,7 @@
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/MemorySurface.h"
+#include "graphics/image/SurfaceManager.h"
 
 CStage::CStage(std::shared_ptr<IGraphicsRenderer> renderer, bool software, const CSettings& settings)
     : renderer(std::move(renderer)), software(software), sideCut(settings.sideCut),
@@ -12,14 +13,22 @@ CStage::CStage(std::shared_ptr<IGraphicsRenderer> renderer, bool software, const
 {
     if (gameWidth <= 0) gameWidth = this->renderer->GetWidth();
     if (gameHeight <= 0) gameHeight = this->renderer->GetHeight();
-    root = std::make_shared<CVelmoraLayer>(this->renderer);
+    CreateImageLoading(settings);
+    root = std::make_shared<CVelmoraLayer>(this->renderer, surfaceManager);
     screenshot = std::make_shared<CSurface>();
     CreateTransitionLayer();
     CreateSideBars();
+    // A side picture that does not load leaves the bars black.
+    if (!settings.sidePicture.empty()) managedSidePicture = sidePicture = surfaceManager->Get(settings.sidePicture);
     UpdateView();
 }
 
-CStage::~CStage() = default;
+CStage::~CStage()
+{
+    // The tree goes first, so its layers hand their images back to a manager that still exists.
+    root.reset();
+    if (managedSidePicture) surfaceManager->Release(managedSidePicture);
+}
 
 // The transition layer receives the back page during a transition: a game-size render target.
 void CStage::CreateTransitionLayer()

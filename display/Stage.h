@@ -1,6 +1,7 @@
-// CStage: what the window shows. It owns the renderer, the root of the layer tree, the
-// transition layer, the message layers, the overlay objects and the letterbox bars, maps game
-// pixels to window pixels (the view), and runs the update and render passes once per frame.
+// CStage: what the window shows. It owns the renderer, the image loaders and the surface
+// manager, the root of the layer tree, the transition layer, the message layers, the overlay
+// objects and the letterbox bars, maps game pixels to window pixels (the view), and runs the
+// update and render passes once per frame.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,10 @@
 
 #include "display/Matrix2D.h"
 
+class CFileFactory;
+class CImageLoaders;
 class CSurface;
+class CSurfaceManager;
 class CVelmoraLayer;
 class IDisplayObject;
 class IGraphicsRenderer;
@@ -27,9 +31,18 @@ public:
     enum TRANSITION { TRANSITION_NONE = 0, TRANSITION_FADE = 1, TRANSITION_RULE = 2 };
 
     struct CSettings {
+        CSettings() = default;
+        CSettings(int gameWidth, int gameHeight, bool sideCut)
+            : gameWidth(gameWidth), gameHeight(gameHeight), sideCut(sideCut) {}
+
         int gameWidth = 0;    // 0: the renderer's width
         int gameHeight = 0;   // 0: the renderer's height
         bool sideCut = false;
+        // Where images are read from (loose files when empty), the surface cache budget in
+        // bytes, and the picture tiled into the letterbox bars ("" for none).
+        std::shared_ptr<const CFileFactory> files;
+        int surfaceCacheSize = 0;
+        std::string sidePicture;
     };
     // A message layer and whether it is placed in the layer tree (then the tree draws it).
     struct CMessageLayer {
@@ -71,6 +84,8 @@ public:
     void OnWindowResized(IWindow& window);
 
     const std::shared_ptr<IGraphicsRenderer>& GetRenderer() const { return renderer; }
+    const std::shared_ptr<CImageLoaders>& GetImageLoaders() const { return imageLoaders; }
+    const std::shared_ptr<CSurfaceManager>& GetSurfaceManager() const { return surfaceManager; }
     bool IsSoftware() const { return software; }
     const std::shared_ptr<CVelmoraLayer>& GetRoot() const { return root; }
     std::map<std::string, CMessageLayer>& GetMessageLayers() { return messageLayers; }
@@ -90,12 +105,14 @@ public:
     // How the stage asks whether a tween still runs (a busy back page is drawn again each frame
     // of a transition).
     void SetTweenQuery(std::function<bool(int32_t)> query) { isTweenActive = std::move(query); }
-    // The picture tiled into the side bars (an empty one leaves them black).
+    // The picture tiled into the side bars (an empty one leaves them black). The stage loads
+    // its first one from CSettings::sidePicture through the surface manager.
     void SetSidePicture(std::shared_ptr<ISurface> picture);
     // The screenshot copy kept by the screenshot tags.
     const std::shared_ptr<CSurface>& GetScreenshot() const { return screenshot; }
 
 private:
+    void CreateImageLoading(const CSettings& settings);
     void CreateTransitionLayer();
     void CreateSideBars();
     // Letterbox bars of w x h window pixels at the two places given; true when none show.
@@ -108,6 +125,8 @@ private:
 
     std::shared_ptr<IGraphicsRenderer> renderer;
     bool software = false;
+    std::shared_ptr<CImageLoaders> imageLoaders;
+    std::shared_ptr<CSurfaceManager> surfaceManager;
     std::shared_ptr<CVelmoraLayer> root;
     std::shared_ptr<ILayer> transitionLayer;
     int transitionState = TRANSITION_NONE;
@@ -123,6 +142,7 @@ private:
     std::shared_ptr<ILayer> sideBars[2];
     std::shared_ptr<ISurface> sideSurface;
     std::shared_ptr<ISurface> sidePicture;
+    std::shared_ptr<ISurface> managedSidePicture;   // the one obtained from the manager
     int gameWidth = 0;
     int gameHeight = 0;
     int clearFrames = 2;

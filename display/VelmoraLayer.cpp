@@ -1,6 +1,8 @@
 // CVelmoraLayer: single pages, event switches through containers, busy query, drag
-// suspension and subtree paths.
+// suspension, subtree paths and handing images back on destruction.
 #include "display/VelmoraLayer.h"
+
+#include "display/ISurfaceManager.h"
 
 #include <initializer_list>
 
@@ -16,16 +18,32 @@ void CollectTree(const std::string& name, const std::shared_ptr<ILayer>& layer, 
 
 }
 
-CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer) : CLayerSet(std::move(renderer)) {}
-
-CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object)
-    : CLayerSet(std::move(renderer), kind, std::move(object))
+CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, std::shared_ptr<ISurfaceManager> surfaces)
+    : CLayerSet(std::move(renderer)), surfaces(std::move(surfaces))
 {
+}
+
+CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object,
+                             std::shared_ptr<ISurfaceManager> surfaces)
+    : CLayerSet(std::move(renderer), kind, std::move(object)), surfaces(std::move(surfaces))
+{
+}
+
+// The image of each page goes back to the manager. A back page copied from the fore page shares
+// its image, which was obtained once, so it is handed back once.
+CVelmoraLayer::~CVelmoraLayer()
+{
+    if (!surfaces || kind != KIND_LAYER) return;
+    std::shared_ptr<ISurface> fore = content[foreDisplay] ? content[foreDisplay]->GetSurface() : nullptr;
+    if (fore) surfaces->Release(fore);
+    if (backDisplay == foreDisplay || !content[backDisplay]) return;
+    std::shared_ptr<ISurface> back = content[backDisplay]->GetSurface();
+    if (back && back != fore) surfaces->Release(back);
 }
 
 std::shared_ptr<CLayerSet> CVelmoraLayer::NewSet() const
 {
-    return std::make_shared<CVelmoraLayer>(renderer, kind, nullptr);
+    return std::make_shared<CVelmoraLayer>(renderer, kind, nullptr, surfaces);
 }
 
 std::shared_ptr<IDisplayObject> CVelmoraLayer::Clone(bool copyValues)
@@ -37,6 +55,9 @@ std::shared_ptr<IDisplayObject> CVelmoraLayer::Clone(bool copyValues)
         layer->singlePage = singlePage;
         layer->dragSuspended[0] = dragSuspended[0];
         layer->dragSuspended[1] = dragSuspended[1];
+        // The copy shares images it never obtained from the manager: only the original hands
+        // them back.
+        layer->surfaces = nullptr;
     }
     return copy;
 }

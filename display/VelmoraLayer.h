@@ -1,6 +1,7 @@
 // CVelmoraLayer: the layer set of the engine's tree. It adds the alpha threshold, single-page
 // holders (objects that cannot be copied to a back page), the tweens started on the layer,
-// drag suspension and collecting the paths of a subtree.
+// drag suspension, collecting the paths of a subtree, and handing its images back to the
+// surface manager when it is destroyed.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include "display/LayerSet.h"
 
+class ISurfaceManager;
+
 class CVelmoraLayer : public CLayerSet {
 public:
     // Path (below the set it was collected on) to layer.
@@ -16,8 +19,13 @@ public:
     // Whether the tween with this id is still running.
     using CTweenQuery = std::function<bool(int32_t)>;
 
-    explicit CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer);
-    CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object);
+    // With a surface manager the layer hands its pages' images back to it when destroyed;
+    // the sets it makes (containers on a path, clones) share the manager.
+    explicit CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer,
+                           std::shared_ptr<ISurfaceManager> surfaces = nullptr);
+    CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object,
+                  std::shared_ptr<ISurfaceManager> surfaces = nullptr);
+    ~CVelmoraLayer() override;
 
     std::shared_ptr<IDisplayObject> Clone(bool copyValues) override;
     // Single-page layers return the fore display and never separate their pages.
@@ -42,11 +50,13 @@ public:
     // Set before the back page is first changed.
     void SetSinglePage(bool v) { singlePage = v; }
     const std::set<int32_t>& GetTweens() const { return tweens; }
+    const std::shared_ptr<ISurfaceManager>& GetSurfaceManager() const { return surfaces; }
 
 protected:
     std::shared_ptr<CLayerSet> NewSet() const override;
 
 private:
+    std::shared_ptr<ISurfaceManager> surfaces;
     int32_t alphaThreshold = 255;
     bool singlePage = false;
     std::set<int32_t> tweens;

@@ -4,6 +4,7 @@
 #include "input/Input.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
+#include "files/FileFactory.h"
 #include "graphics/IGraphicsRenderer.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"
@@ -15,6 +16,10 @@ bool CVelmora::CreateStage(IWindow& window, bool forceSoftware)
     settings.gameWidth = config.GetInt("ini.Width");
     settings.gameHeight = config.GetInt("ini.Height");
     settings.sideCut = config.GetBool("ini.SideCut");
+    // The factory belongs to whoever made the engine and outlives it: the stage only borrows it.
+    settings.files = std::shared_ptr<const CFileFactory>(&files, [](const CFileFactory*) {});
+    settings.surfaceCacheSize = config.GetInt("ini.SurfaceCacheSize");
+    settings.sidePicture = config.GetString("ini.SidePicture");
     std::unique_ptr<CStage> created = CStage::Create(window, forceSoftware, settings);
     if (!created) return true;
     stage = std::move(created);

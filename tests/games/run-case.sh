@@ -2,6 +2,7 @@
 # Runs one scenario test: the game folder CASE is copied to a scratch folder and run as
 #   velmora COPY -headless $(cat CASE/args) [-drive CASE/drive.txt]
 # Standard output must equal CASE/expected.txt and the exit status CASE/status (default 0).
+# Each line of CASE/expected-stderr.txt must appear in standard error.
 # Each CASE/expected-NAME.png must match the picture NAME.png that the run wrote (a drive
 # file's shot), within CASE/tolerance (default 0) per channel.
 # On a mismatch the actual output, pictures and difference pictures are kept next to the
@@ -27,6 +28,14 @@ if ! diff -u "$case_dir/expected.txt" "$work/.actual"; then ok=0; fi
 if [ "$status" != "$expected_status" ]; then
   echo "exit status $status, expected $expected_status"
   ok=0
+fi
+if [ -f "$case_dir/expected-stderr.txt" ]; then
+  while IFS= read -r line; do
+    if ! grep -qF -- "$line" "$work/.stderr"; then
+      echo "standard error lacks: $line"
+      ok=0
+    fi
+  done < "$case_dir/expected-stderr.txt"
 fi
 tolerance=0
 [ -f "$case_dir/tolerance" ] && tolerance=$(cat "$case_dir/tolerance")
