@@ -23,6 +23,9 @@ void CScriptParser::Init(const std::string& text, int mode)
 {
     start = cursor = text.data();
     end = start + strnlen(start, text.size());
+    // A byte-order mark is an editor's artefact, not text to show.
+    if (mode == CCharset::UTF_8 && end - start >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0)
+        start = cursor = start + 3;
     line = 1;
     lineStart = 1;
     commandLine = 0;
@@ -124,7 +127,12 @@ void CScriptParser::PassTo(const char* to)
 
 bool CScriptParser::LookingAt(const std::string& bytes) const
 {
-    return static_cast<size_t>(end - cursor) >= bytes.size() && std::memcmp(cursor, bytes.data(), bytes.size()) == 0;
+    // Markers are a byte or two: comparing in place beats a call to memcmp.
+    const size_t length = bytes.size();
+    if (static_cast<size_t>(end - cursor) < length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (cursor[i] != bytes[i]) return false;
+    return true;
 }
 
 void CScriptParser::ParseInserted(const std::string& command)
@@ -302,7 +310,7 @@ void CScriptParser::Parse()
 void CScriptParser::ParseTag(char open)
 {
     const char close = closingBracket[static_cast<unsigned char>(open)];
-    CByteSet valueDelimiters(" \n");
+    CByteSet valueDelimiters(blankDelimiters);
     valueDelimiters.Add(static_cast<unsigned char>(close));
     CByteSet nameDelimiters = valueDelimiters;
     nameDelimiters.Add('=');
@@ -318,6 +326,7 @@ void CScriptParser::ParseTag(char open)
         return;
     }
     SkipBlank(true, true);
+    attributes.reserve(4);   // most tags have a few: one allocation instead of regrowing
     int positional = 0;
     while (cursor < end) {
         const char* before = cursor;
@@ -325,7 +334,7 @@ void CScriptParser::ParseTag(char open)
         ReadToken(nameDelimiters, key);
         if (cursor >= end) break;
         if (*cursor == close) {
-            if (!key.empty()) attributes[std::to_string(positional)] = std::move(key);
+            if (!key.empty()) attributes.Assign(std::to_string(positional), std::move(key));
             Advance();
             OnTag(open, close, name, attributes);
             return;
@@ -343,16 +352,16 @@ void CScriptParser::ParseTag(char open)
             } else {
                 ReadToken(valueDelimiters, value);
                 if (cursor < end && *cursor == close) {
-                    if (!key.empty()) attributes[key] = std::move(value);
+                    if (!key.empty()) attributes.Assign(std::move(key), std::move(value));
                     Advance();
                     OnTag(open, close, name, attributes);
                     return;
                 }
             }
-            if (!key.empty()) attributes[key] = std::move(value);
+            if (!key.empty()) attributes.Assign(std::move(key), std::move(value));
             SkipBlank(true, true);
         } else {
-            if (!key.empty()) attributes[std::to_string(positional)] = std::move(key);
+            if (!key.empty()) attributes.Assign(std::to_string(positional), std::move(key));
             ++positional;
         }
         if (cursor == before) Advance();   // never loop in place

@@ -17,7 +17,8 @@ public:
     CScriptParser();
     virtual ~CScriptParser();
 
-    // Sets the cursor to the start of `text` (parsing ends at its first zero byte), line 1, at a
+    // Sets the cursor to the start of `text` (past a UTF-8 byte-order mark in UTF-8 mode; parsing
+    // ends at its first zero byte), line 1, at a
     // line start, in the charset mode `charset` (CCharset::MODE). The text is not copied: it
     // must outlive the parse, so temporaries are refused.
     virtual void Init(const std::string& text, int charset);
@@ -128,6 +129,7 @@ private:
     bool letterLineCommands = true;
     char escape = '\\';
 
+    const CByteSet blankDelimiters{" \n"};
     CByteSet leadBytes;
     unsigned char charLengths[256] = {};   // character length by first byte in this charset
     CByteSet commentStarts;   // first bytes of every comment marker

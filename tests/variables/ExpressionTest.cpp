@@ -113,3 +113,16 @@ TEST_F(ExpressionTest, AttributeValuesAreEvaluatedOncePerDollar)
     EXPECT_FALSE(store.EvaluateAttribute(plain));
     EXPECT_EQ(plain, "a$b");
 }
+
+// A chain of concatenations extends one text in place: 100,000 terms take a moment, where
+// copying the growing text at every step would take minutes.
+TEST_F(ExpressionTest, LongConcatenationChainsGrowOneText)
+{
+    std::string expression = "s";
+    for (int i = 0; i < 100000; ++i) expression += i % 2 ? "+'ab'" : "+i";
+    std::optional<CVariant> value = store.Compute(expression);
+    ASSERT_TRUE(value);
+    ASSERT_EQ(value->ToString().size(), 3u + 100000u * 3u / 2u);
+    EXPECT_EQ(value->ToString().substr(0, 9), "abc3ab3ab");
+    EXPECT_EQ(store.Evaluate("1+2+'x'+3+4"), "3x34");   // numbers add until a text joins in
+}
