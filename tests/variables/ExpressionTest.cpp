@@ -126,3 +126,18 @@ TEST_F(ExpressionTest, LongConcatenationChainsGrowOneText)
     EXPECT_EQ(value->ToString().substr(0, 9), "abc3ab3ab");
     EXPECT_EQ(store.Evaluate("1+2+'x'+3+4"), "3x34");   // numbers add until a text joins in
 }
+
+// Compiled texts are kept between evaluations: a change of the quote characters or of the
+// charset must still change what the same text means.
+TEST(ExpressionSyntax, ChangesApplyToTextsEvaluatedBefore)
+{
+    CVelmoraVariables store;
+    EXPECT_EQ(store.Evaluate("'a'+1"), "1");   // no quote characters yet: 'a' is a variable name
+    store.AddQuoteCharacter('\'');
+    EXPECT_EQ(store.Evaluate("'a'+1"), "a1");
+    // The second byte of this Shift_JIS character is a backslash; in UTF-8 it escapes the quote.
+    const std::string text = "'\x83\x5C'";
+    EXPECT_EQ(store.Evaluate(text), "\x83\x5C");
+    store.SetCharsetKind(2);
+    EXPECT_EQ(store.Evaluate(text), "\x83'");
+}
