@@ -101,6 +101,17 @@ public:
         return 1;
     }
 
+    // The pairs moved into storage of exactly their number; this keeps its (empty) storage
+    // for the next use, so one scratch set can collect the attributes of many tags.
+    CAttributes TakeExact()
+    {
+        CAttributes taken;
+        taken.entries.reserve(entries.size());
+        for (value_type& entry : entries) taken.entries.push_back(std::move(entry));
+        entries.clear();
+        return taken;
+    }
+
     bool operator==(const CAttributes& other) const { return entries == other.entries; }
 
 private:

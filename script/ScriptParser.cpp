@@ -82,6 +82,10 @@ void CScriptParser::RebuildStops()
     textStops.Add('\n');
     textStops.Add(static_cast<unsigned char>(escape));
     textStops.Add(0);
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char byte = static_cast<unsigned char>(b);
+        textAdvance[b] = leadBytes.Has(byte) ? charLengths[b] : textStops.Has(byte) ? 0 : 1;
+    }
 }
 
 // ---- callbacks: the scanner alone does nothing with what it finds -------------------------
@@ -319,14 +323,15 @@ void CScriptParser::ParseTag(char open)
     SkipBlank(true, false);
     std::string name;
     ReadToken(valueDelimiters, name);
-    Attributes attributes;
+    // Collected in storage kept from tag to tag; the block takes an exactly sized copy.
+    Attributes& attributes = tagAttributes;
+    attributes.clear();
     if (cursor < end && *cursor == close) {
         Advance();
         if (!name.empty()) OnTag(open, close, name, attributes);
         return;
     }
     SkipBlank(true, true);
-    attributes.reserve(4);   // most tags have a few: one allocation instead of regrowing
     int positional = 0;
     while (cursor < end) {
         const char* before = cursor;
@@ -422,20 +427,16 @@ char CScriptParser::CollectText(std::string& out, const char*& lastChar, size_t&
     };
     SkipBlank(false, false);
     for (;;) {
+        // Plain bytes and whole multi-byte characters, by one table lookup each.
         const char* p = cursor;
         const char* last = nullptr;
-        for (;;) {
-            unsigned char b = static_cast<unsigned char>(*p);
-            if (p >= end) break;
-            if (!textStops.Has(b)) {
-                last = p++;
-            } else if (leadBytes.Has(b)) {
-                last = p;
-                p += CharLength(p);
-            } else {
-                break;
-            }
+        while (p < end) {
+            const unsigned char advance = textAdvance[static_cast<unsigned char>(*p)];
+            if (advance == 0) break;
+            last = p;
+            p += advance;
         }
+        if (p > end) p = end;   // a character cut off by the end of the text
         if (p > cursor) {
             lastIndex = out.size() + (last - cursor);
             out.append(cursor, p - cursor);

@@ -130,9 +130,13 @@ private:
     char escape = '\\';
 
     const CByteSet blankDelimiters{" \n"};
+    Attributes tagAttributes;   // scratch of ParseTag
     CByteSet leadBytes;
     unsigned char charLengths[256] = {};   // character length by first byte in this charset
     CByteSet commentStarts;   // first bytes of every comment marker
     CByteSet blankStops;      // bytes SkipBlank may act on without spaces and newlines
     CByteSet textStops;       // bytes a text run must look at one by one
+    // How far a text run's fast path moves over a byte: 1 plain, the character's length for a
+    // lead byte, 0 for a byte that stops it.
+    unsigned char textAdvance[256] = {};
 };
