@@ -1,9 +1,15 @@
 // Interpreter throughput: a tight loop of var arithmetic and a condition, run by the core in
 // one frame. Reports blocks per second (the loop body is four blocks per round).
+// BM_NamedIntegerReference does the loop's own work in plain C++ (the same variables looked up
+// by name in a std::map and updated, the same condition), counted as the same four items per
+// round: the core's blocks/s divided by its items/s, from the same run, says how close the
+// interpreter comes to the bare arithmetic on named values.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "base/DynamicVariables.h"
 #include "files/FileFactory.h"
@@ -22,6 +28,23 @@ void WriteGame(const std::filesystem::path& folder)
                                           "[@]\n";
 }
 }
+
+static void BM_NamedIntegerReference(benchmark::State& state)
+{
+    std::map<std::string, int, std::less<>> values;
+    for (auto _ : state) {
+        values["i"] = 0;
+        values["sum"] = 0;
+        for (;;) {
+            if (!(values.find("i")->second < rounds)) break;
+            values.find("sum")->second += values.find("i")->second * 2;
+            values.find("i")->second += 1;
+        }
+        benchmark::DoNotOptimize(values);
+    }
+    state.SetItemsProcessed(state.iterations() * rounds * 4);
+}
+BENCHMARK(BM_NamedIntegerReference)->Unit(benchmark::kMillisecond);
 
 static void BM_LoopWithVarArithmetic(benchmark::State& state)
 {

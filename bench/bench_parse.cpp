@@ -1,7 +1,10 @@
 // Parse throughput of the scenario parser on a large generated Shift_JIS scenario: message
 // lines, tags with quoted and plain values, labels, comments, if/elseif/else and loops.
+// BM_LineScanReference reads the same bytes with memchr, line by line, as the reference the
+// parser's MB/s is compared with (parse MB/s divided by scan MB/s, from the same run).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -42,9 +45,34 @@ std::string MakeScenario(size_t targetBytes)
     return text;
 }
 
-void BM_ParseScenario(benchmark::State& state)
+const std::string& Scenario()
 {
     static const std::string scenario = MakeScenario(8 << 20);
+    return scenario;
+}
+
+void BM_LineScanReference(benchmark::State& state)
+{
+    const std::string& scenario = Scenario();
+    size_t lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        const char* p = scenario.data();
+        const char* end = p + scenario.size();
+        while (const void* found = std::memchr(p, '\n', static_cast<size_t>(end - p))) {
+            p = static_cast<const char*>(found) + 1;
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(scenario.size()));
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_LineScanReference)->Unit(benchmark::kMillisecond);
+
+void BM_ParseScenario(benchmark::State& state)
+{
+    const std::string& scenario = Scenario();
     size_t blocks = 0;
     for (auto _ : state) {
         auto parser = std::make_unique<CVelmoraParser>(nullptr);

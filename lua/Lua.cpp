@@ -17,7 +17,7 @@
 #include "script/core/Velmora.h"
 
 namespace {
-using Attributes = std::map<std::string, std::string>;
+using Attributes = CAttributes;
 
 // What a protected call works on. Plain data only: a Lua error may jump out of the callee.
 struct CFunctionCall {
@@ -201,7 +201,7 @@ bool CLua::RunString(const std::string& source)
     return RunLoadedChunk(luaL_loadbuffer(state, source.data(), source.size(), source.c_str()));
 }
 
-bool CLua::CallFunction(const std::string& path, const std::map<std::string, std::string>& attributes)
+bool CLua::CallFunction(const std::string& path, const CAttributes& attributes)
 {
     CFunctionCall call{this, path.data(), path.size(), &attributes, false};
     if (Protected(CallFunctionProtected, &call)) return true;

@@ -24,7 +24,7 @@ public:
     CLua& operator=(const CLua&) = delete;
 
     bool RunString(const std::string& source) override;
-    bool CallFunction(const std::string& path, const std::map<std::string, std::string>& attributes) override;
+    bool CallFunction(const std::string& path, const CAttributes& attributes) override;
     bool CallTagFilter(const CScriptBlock& block, bool& suppressed) override;
     const std::string& GetLastError() const override { return lastError; }
 

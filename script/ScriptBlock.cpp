@@ -8,11 +8,19 @@ enum KEY { KEY_KIND = 1, KEY_LINE = 2, KEY_NAME = 3, KEY_ATTRIBUTES = 4 };
 const int32_t OLD_TEXT_BLOCK = 0;
 }
 
-const std::string& CScriptBlock::Get(const std::string& key) const
+const std::string& CScriptBlock::Get(std::string_view key) const
 {
     static const std::string empty;
     auto found = attributes.find(key);
     return found == attributes.end() ? empty : found->second;
+}
+
+void CScriptBlock::AssignContent(const CScriptBlock& other)
+{
+    name = other.name;
+    attributes = other.attributes;
+    line = other.line;
+    runCache.reset();
 }
 
 void CScriptBlock::Serialize(CSerializer& serializer) const
@@ -29,6 +37,7 @@ void CScriptBlock::Deserialize(CSerializer& serializer)
     serializer.ReadInt(KEY_LINE, line);
     serializer.ReadString(KEY_NAME, name);
     serializer.Read(KEY_ATTRIBUTES, attributes);
+    runCache.reset();
     if (kind == OLD_TEXT_BLOCK) {
         attributes[ScriptNames::DATA] = name;
         name = ScriptNames::PRINT;

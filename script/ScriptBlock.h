@@ -4,14 +4,24 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "save/ISerializable.h"
+#include "script/Attributes.h"
 
 class CScriptBlock : public ISerializable {
 public:
-    using Attributes = std::map<std::string, std::string>;
+    using Attributes = CAttributes;
+
+    // What the interpreter works out the first time it runs a block (its handler, its compiled
+    // "$" values), kept with the block so that later runs skip that work. Copies of the block
+    // share it; renaming the block or changing its attributes drops it.
+    class CRunCache {
+    public:
+        virtual ~CRunCache() = default;
+    };
 
     CScriptBlock() = default;
     CScriptBlock(std::string name, int32_t line) : name(std::move(name)), line(line) {}
@@ -19,16 +29,40 @@ public:
         : name(std::move(name)), attributes(std::move(attributes)), line(line) {}
 
     const std::string& GetName() const { return name; }
-    void SetName(const std::string& value) { name = value; }
+    void SetName(const std::string& value)
+    {
+        name = value;
+        runCache.reset();
+    }
     int32_t GetLine() const { return line; }
     void SetLine(int32_t value) { line = value; }
 
     const Attributes& GetAttributes() const { return attributes; }
-    Attributes& GetAttributes() { return attributes; }
-    bool Has(const std::string& key) const { return attributes.count(key) != 0; }
+    // The attributes for changing them.
+    Attributes& EditAttributes()
+    {
+        runCache.reset();
+        return attributes;
+    }
+    bool Has(std::string_view key) const { return attributes.count(key) != 0; }
     // The attribute's value, or "" when it is absent.
-    const std::string& Get(const std::string& key) const;
-    void Set(const std::string& key, const std::string& value) { attributes[key] = value; }
+    const std::string& Get(std::string_view key) const;
+    void Set(std::string_view key, const std::string& value)
+    {
+        attributes[key] = value;
+        runCache.reset();
+    }
+
+    // Takes over name, attributes and line of `other`, reusing this block's storage (the
+    // interpreter's working copies). The run cache is not taken.
+    void AssignContent(const CScriptBlock& other);
+
+    // The value at `position` in name order, for the interpreter filling its working copy;
+    // unlike the other setters it keeps the run cache.
+    std::string& WorkingValue(size_t position) { return (attributes.begin() + static_cast<ptrdiff_t>(position))->second; }
+
+    const std::shared_ptr<const CRunCache>& GetRunCache() const { return runCache; }
+    void SetRunCache(std::shared_ptr<const CRunCache> cache) const { runCache = std::move(cache); }
 
     void Serialize(CSerializer& serializer) const override;
     // Also reads the older text-block layout (key 1 = 0, the text in the name field) as a
@@ -39,6 +73,7 @@ private:
     std::string name;
     Attributes attributes;
     int32_t line = 0;
+    mutable std::shared_ptr<const CRunCache> runCache;
 };
 
 // Internal names the parser writes: a jump block and the block index its jumps go to. They

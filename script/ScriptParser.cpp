@@ -23,6 +23,9 @@ void CScriptParser::Init(const std::string& text, int mode)
 {
     start = cursor = text.data();
     end = start + strnlen(start, text.size());
+    // A byte-order mark is an editor's artefact, not text to show.
+    if (mode == CCharset::UTF_8 && end - start >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0)
+        start = cursor = start + 3;
     line = 1;
     lineStart = 1;
     commandLine = 0;
@@ -79,6 +82,10 @@ void CScriptParser::RebuildStops()
     textStops.Add('\n');
     textStops.Add(static_cast<unsigned char>(escape));
     textStops.Add(0);
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char byte = static_cast<unsigned char>(b);
+        textAdvance[b] = leadBytes.Has(byte) ? charLengths[b] : textStops.Has(byte) ? 0 : 1;
+    }
 }
 
 // ---- callbacks: the scanner alone does nothing with what it finds -------------------------
@@ -124,7 +131,12 @@ void CScriptParser::PassTo(const char* to)
 
 bool CScriptParser::LookingAt(const std::string& bytes) const
 {
-    return static_cast<size_t>(end - cursor) >= bytes.size() && std::memcmp(cursor, bytes.data(), bytes.size()) == 0;
+    // Markers are a byte or two: comparing in place beats a call to memcmp.
+    const size_t length = bytes.size();
+    if (static_cast<size_t>(end - cursor) < length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (cursor[i] != bytes[i]) return false;
+    return true;
 }
 
 void CScriptParser::ParseInserted(const std::string& command)
@@ -302,7 +314,7 @@ void CScriptParser::Parse()
 void CScriptParser::ParseTag(char open)
 {
     const char close = closingBracket[static_cast<unsigned char>(open)];
-    CByteSet valueDelimiters(" \n");
+    CByteSet valueDelimiters(blankDelimiters);
     valueDelimiters.Add(static_cast<unsigned char>(close));
     CByteSet nameDelimiters = valueDelimiters;
     nameDelimiters.Add('=');
@@ -311,7 +323,9 @@ void CScriptParser::ParseTag(char open)
     SkipBlank(true, false);
     std::string name;
     ReadToken(valueDelimiters, name);
-    Attributes attributes;
+    // Collected in storage kept from tag to tag; the block takes an exactly sized copy.
+    Attributes& attributes = tagAttributes;
+    attributes.clear();
     if (cursor < end && *cursor == close) {
         Advance();
         if (!name.empty()) OnTag(open, close, name, attributes);
@@ -325,7 +339,7 @@ void CScriptParser::ParseTag(char open)
         ReadToken(nameDelimiters, key);
         if (cursor >= end) break;
         if (*cursor == close) {
-            if (!key.empty()) attributes[std::to_string(positional)] = std::move(key);
+            if (!key.empty()) attributes.Assign(std::to_string(positional), std::move(key));
             Advance();
             OnTag(open, close, name, attributes);
             return;
@@ -343,16 +357,16 @@ void CScriptParser::ParseTag(char open)
             } else {
                 ReadToken(valueDelimiters, value);
                 if (cursor < end && *cursor == close) {
-                    if (!key.empty()) attributes[key] = std::move(value);
+                    if (!key.empty()) attributes.Assign(std::move(key), std::move(value));
                     Advance();
                     OnTag(open, close, name, attributes);
                     return;
                 }
             }
-            if (!key.empty()) attributes[key] = std::move(value);
+            if (!key.empty()) attributes.Assign(std::move(key), std::move(value));
             SkipBlank(true, true);
         } else {
-            if (!key.empty()) attributes[std::to_string(positional)] = std::move(key);
+            if (!key.empty()) attributes.Assign(std::to_string(positional), std::move(key));
             ++positional;
         }
         if (cursor == before) Advance();   // never loop in place
@@ -413,20 +427,16 @@ char CScriptParser::CollectText(std::string& out, const char*& lastChar, size_t&
     };
     SkipBlank(false, false);
     for (;;) {
+        // Plain bytes and whole multi-byte characters, by one table lookup each.
         const char* p = cursor;
         const char* last = nullptr;
-        for (;;) {
-            unsigned char b = static_cast<unsigned char>(*p);
-            if (p >= end) break;
-            if (!textStops.Has(b)) {
-                last = p++;
-            } else if (leadBytes.Has(b)) {
-                last = p;
-                p += CharLength(p);
-            } else {
-                break;
-            }
+        while (p < end) {
+            const unsigned char advance = textAdvance[static_cast<unsigned char>(*p)];
+            if (advance == 0) break;
+            last = p;
+            p += advance;
         }
+        if (p > end) p = end;   // a character cut off by the end of the text
         if (p > cursor) {
             lastIndex = out.size() + (last - cursor);
             out.append(cursor, p - cursor);

@@ -17,7 +17,8 @@ public:
     CScriptParser();
     virtual ~CScriptParser();
 
-    // Sets the cursor to the start of `text` (parsing ends at its first zero byte), line 1, at a
+    // Sets the cursor to the start of `text` (past a UTF-8 byte-order mark in UTF-8 mode; parsing
+    // ends at its first zero byte), line 1, at a
     // line start, in the charset mode `charset` (CCharset::MODE). The text is not copied: it
     // must outlive the parse, so temporaries are refused.
     virtual void Init(const std::string& text, int charset);
@@ -128,9 +129,14 @@ private:
     bool letterLineCommands = true;
     char escape = '\\';
 
+    const CByteSet blankDelimiters{" \n"};
+    Attributes tagAttributes;   // scratch of ParseTag
     CByteSet leadBytes;
     unsigned char charLengths[256] = {};   // character length by first byte in this charset
     CByteSet commentStarts;   // first bytes of every comment marker
     CByteSet blankStops;      // bytes SkipBlank may act on without spaces and newlines
     CByteSet textStops;       // bytes a text run must look at one by one
+    // How far a text run's fast path moves over a byte: 1 plain, the character's length for a
+    // lead byte, 0 for a byte that stops it.
+    unsigned char textAdvance[256] = {};
 };

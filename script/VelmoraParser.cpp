@@ -62,7 +62,7 @@ void CVelmoraParser::AddMessage(const std::string& text)
 
 int CVelmoraParser::Append(const std::string& name, Attributes& attributes)
 {
-    result.blocks.emplace_back(name, std::move(attributes), CurrentLine());
+    result.blocks.emplace_back(name, attributes.TakeExact(), CurrentLine());
     return static_cast<int>(result.blocks.size()) - 1;
 }
 

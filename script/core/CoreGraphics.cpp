@@ -37,7 +37,7 @@ bool CVelmora::CreateStage(IWindow& window, bool forceSoftware)
     return false;
 }
 
-bool CVelmora::RunScreenVarForm(const std::map<std::string, std::string>& attributes)
+bool CVelmora::RunScreenVarForm(const CScriptBlock::Attributes& attributes)
 {
     auto get = [&attributes](const char* key) {
         auto it = attributes.find(key);

@@ -18,7 +18,7 @@ void CVelmora::Log(int level, const char* format, ...)
     line += text;
     line += '\n';
     if (debugMode == 2) {
-        logBuffer += line;
+        logBuffer.Append(line);
         return;
     }
     std::string utf8 = charset == 2 ? line : CCharset::ConvertLenient(line, "CP932", "UTF-8");

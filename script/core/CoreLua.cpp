@@ -46,7 +46,7 @@ bool CVelmora::FilterTag(const CScriptBlock& block)
     return suppressed;
 }
 
-void CVelmora::CallLuaHook(LUA_HOOK hook, const std::map<std::string, std::string>& arguments)
+void CVelmora::CallLuaHook(LUA_HOOK hook, const CAttributes& arguments)
 {
     if (!scriptHost || luaHooks[hook].empty()) return;
     // A copy: the hook itself may rename or clear the stored name.

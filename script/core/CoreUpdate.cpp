@@ -2,6 +2,7 @@
 // evaluation and the unknown-tag (macro) procedure, the status machine and the wait checks.
 #include "base/Charset.h"
 #include "display/Stage.h"
+#include "script/core/BlockRun.h"
 #include "script/core/Caret.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
@@ -21,7 +22,10 @@ const int RELOAD_KEY = 116;   // F5
 void CVelmora::Update(uint32_t time)
 {
     now = time;
+    retiredScripts.clear();   // no block of theirs is running between frames
     if (stage) stage->Update();
+    // Debug mode 2: this is where the debug channel will send logBuffer.Take() each frame;
+    // until it exists the buffer only keeps the newest text.
     clickTaken[0] = clickTaken[1] = false;
     CallLuaHook(ON_ENTER_FRAME);
     if (automode && input && input->IsRoleTriggered(AUTOMODE_OFF_ROLE)) {
@@ -79,34 +83,46 @@ bool CVelmora::RunNextBlock()
         CScriptBlock block = std::move(caret->pending.front());
         caret->pending.pop_front();
         ExecuteTag(block, false);
-    } else {
-        auto script = scripts.find(caret->file);
-        if (caret->file.empty() || script == scripts.end() || caret->index < 0 ||
-            caret->index >= static_cast<int>(script->second.size())) {
-            if (Return()) {
-                SetStatus(EXIT);
-                return false;
-            }
-            return true;
-        }
-        int index = caret->index;
-        const CScriptBlock& stored = script->second[index];
-        TrackAlreadyRead(caret->file, index, stored);
-        if (caret->file.empty()) return true;
-        CScriptBlock block = stored;
-        ++caret->index;
-        ExecuteTag(block, false);
+        return caret->status == RUN;
     }
+    std::vector<CScriptBlock>* blocks = CurrentScriptBlocks();
+    if (!blocks || caret->index < 0 || caret->index >= static_cast<int>(blocks->size())) {
+        if (Return()) {
+            SetStatus(EXIT);
+            return false;
+        }
+        return true;
+    }
+    int index = caret->index;
+    CScriptBlock& stored = (*blocks)[index];
+    TrackAlreadyRead(*cursorRead, index, stored);
+    if (caret->file.empty()) return true;
+    ++caret->index;
+    ExecuteTag(stored, false);
     return caret->status == RUN;
 }
 
-void CVelmora::TrackAlreadyRead(const std::string& file, int index, const CScriptBlock& block)
+std::vector<CScriptBlock>* CVelmora::CurrentScriptBlocks()
 {
-    if (!alreadyReadTracking || block.GetName() == "alreadyread") return;
-    std::set<int>& read = alreadyRead[file];
-    if (!read.count(index)) {
+    if (cursorBlocks && caret->file == cursorFile) return cursorBlocks;
+    cursorBlocks = nullptr;
+    auto script = scripts.find(caret->file);
+    if (caret->file.empty() || script == scripts.end()) return nullptr;
+    cursorFile = caret->file;
+    cursorBlocks = &script->second;
+    cursorRead = &alreadyRead[caret->file];
+    return cursorBlocks;
+}
+
+void CVelmora::TrackAlreadyRead(std::vector<bool>& read, int index, const CScriptBlock& block)
+{
+    static const std::string exempt = "alreadyread";
+    const std::string& name = block.GetName();
+    if (!alreadyReadTracking || (name.size() == exempt.size() && name == exempt)) return;
+    if (read.size() <= static_cast<size_t>(index)) read.resize(static_cast<size_t>(index) + 1);
+    if (!read[index]) {
         if (!skipUnread) commandSkip = false;
-        read.insert(index);
+        read[index] = true;
         if (lastAlreadyRead == 1) {
             SetVariable("s.status.alreadyread", 0);
             lastAlreadyRead = 0;
@@ -120,40 +136,32 @@ void CVelmora::TrackAlreadyRead(const std::string& file, int index, const CScrip
 void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
 {
     if (block.GetName().empty()) return;
-    int outerLine = currentLine;
-    currentLine = block.GetLine();
-    EvaluateAttributes(block, restoring);
-    // Blocks issued from Lua carry line -1 and pass the filter unasked.
-    if (!restoring && block.GetLine() != -1 && FilterTag(block)) {
-        currentLine = outerLine;
+    if (tagNesting >= maxTagNesting) {
+        Log(1, "%s(%d): [%s] %s", caret->file.c_str(), block.GetLine(), block.GetName().c_str(),
+            CCharset::Literal("タグの入れ子が深すぎます。", charset));
         return;
     }
-    auto handler = tags.find(block.GetName());
-    if (handler != tags.end()) (this->*handler->second)(block, restoring);
-    else RunUnknownTag(block);
-    currentLine = outerLine;
-}
-
-void CVelmora::EvaluateAttributes(CScriptBlock& block, bool restoring)
-{
-    bool trace = debugMode != 0 && !restoring && block.GetName()[0] != '\v';
-    std::string text;
-    for (auto& [name, value] : block.GetAttributes()) {
-        bool evaluated = !value.empty() && value[0] == '$';
-        if (evaluated) {
-            size_t count = value.find_first_not_of('$');
-            if (count == std::string::npos) count = value.size();
-            std::string result = value.substr(count);
-            for (size_t k = 0; k < count; ++k) result = Evaluate(result);
-            if (trace && name[0] != '\v') text += " " + name + "=\"" + value + "\"(" + result + ")";
-            value = result;
-        } else if (trace && name[0] != '\v') {
-            text += " " + name + "=\"" + value + "\"";
-        }
+    // Held for the run: the handler may rename or change the block, which drops its cache.
+    std::shared_ptr<const CScriptBlock::CRunCache> held = PrepareRun(block);
+    const CBlockRun& run = static_cast<const CBlockRun&>(*held);
+    const bool usesCopy = !run.expressions.empty();
+    // Plain values are read from the block itself; "$" values from a working copy.
+    CScriptBlock& target = usesCopy ? EvaluateAttributes(block, run) : block;
+    const bool ownCopy = usesCopy && &target == run.working.get();
+    if (debugMode != 0 && debugLevel >= 3 && !restoring && block.GetName()[0] != '\v') TraceTag(block, target);
+    ++tagNesting;
+    if (ownCopy) run.busy = true;
+    int outerLine = currentLine;
+    currentLine = block.GetLine();
+    // Blocks issued from Lua carry line -1 and pass the filter unasked.
+    const bool filtered = !restoring && block.GetLine() != -1 && FilterTag(target);
+    if (!filtered) {
+        if (run.handler) (this->*run.handler)(target, restoring);
+        else RunUnknownTag(target);
     }
-    if (!trace) return;
-    if (block.GetLine() < 1) Log(3, "%s%s", block.GetName().c_str(), text.c_str());
-    else Log(3, "%s(%d): %s%s", caret->file.c_str(), block.GetLine(), block.GetName().c_str(), text.c_str());
+    currentLine = outerLine;
+    if (ownCopy) run.busy = false;
+    --tagNesting;
 }
 
 void CVelmora::RunUnknownTag(CScriptBlock& block)
@@ -244,8 +252,11 @@ CVelmora::UI_ACTION CVelmora::CheckUserInterface()
 
 void CVelmora::ReloadScripts()
 {
+    // A handler may be running a block of these scripts: they are freed at the next frame.
+    retiredScripts.push_back(std::move(scripts));
     scripts.clear();
     labels.clear();
+    cursorBlocks = nullptr;
     for (CCaret& entry : callStack) LoadScript(entry.file);
     LoadScript(caret->file);
     if (messageBox)

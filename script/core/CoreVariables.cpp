@@ -61,10 +61,12 @@ void CVelmora::CreateVarCommand()
 
 void CVelmora::TagVar(CScriptBlock& block, bool)
 {
-    // The folders are read at each use: a reset may follow a change of them.
-    CDynamicVariables& config = CDynamicVariables::GetInstance();
-    varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
-    varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
+    if (!block.Has("data")) {
+        // The folders are read at each use of a form: a reset may follow a change of them.
+        CDynamicVariables& config = CDynamicVariables::GetInstance();
+        varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
+        varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
+    }
     // Forms that read message layers, sounds or fonts arrive with those subsystems.
     if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()))
         RunScreenVarForm(block.GetAttributes());

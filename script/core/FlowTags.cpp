@@ -23,6 +23,7 @@ bool NumberIsZeroOrText(const std::string& text)
 }
 }
 
+// The tag table: one line per tag name and its handler.
 void CVelmora::RegisterTags()
 {
     tags = {

@@ -3,7 +3,7 @@
 // filter before each tag; the host (in lua/) implements this without the core knowing Lua.
 #pragma once
 
-#include <map>
+#include "script/Attributes.h"
 #include <string>
 
 class CScriptBlock;
@@ -15,7 +15,7 @@ public:
     virtual bool RunString(const std::string& source) = 0;
     // Calls the function at the dotted `path` (from the global table) with the host object and,
     // when `attributes` is not empty, a table of them; true on failure with GetLastError set.
-    virtual bool CallFunction(const std::string& path, const std::map<std::string, std::string>& attributes) = 0;
+    virtual bool CallFunction(const std::string& path, const CAttributes& attributes) = 0;
     // Asks the tag filter about `block`; `suppressed` tells whether the tag must not run.
     // True on failure (the tag then runs).
     virtual bool CallTagFilter(const CScriptBlock& block, bool& suppressed) = 0;

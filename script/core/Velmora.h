@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "script/ScriptBlock.h"
+#include "script/core/LogBuffer.h"
 
 class CEngineInput;
 class CFileFactory;
@@ -42,6 +43,8 @@ public:
         HIDE_IN, HIDE_OUT, BACKLOG_IN, BACKLOG_OUT, WINDOW_BUTTON, DIRECTION_CHANGE, SYSTEM_EVENT_COUNT
     };
     class CCaret;
+    // A tag handler. The block may be the script's own (when none of its values needed
+    // evaluating): handlers read it and never change it; copy it to keep or alter it.
     using Handler = void (CVelmora::*)(CScriptBlock& block, bool restoring);
     // Receives each log line (UTF-8, with its newline) in debug mode 1.
     using LogOutput = std::function<void(const std::string& line)>;
@@ -74,7 +77,8 @@ public:
     int GetStatus() const;
     bool IsSkipping() const { return skipAllowed && (commandSkip || controlSkip); }
     CVelmoraVariables& GetVariables() { return *variables; }
-    const std::string& GetLogBuffer() const { return logBuffer; }
+    // Log text waiting for the debugger in debug mode 2 (bounded: the oldest text goes first).
+    std::string GetLogBuffer() const { return logBuffer.GetText(); }
     void SetLogOutput(LogOutput output) { logOutput = std::move(output); }
     void SetMessageBox(MessageBox box) { messageBox = std::move(box); }
     // Replaces where roles and key presses come from (tests script them this way).
@@ -104,7 +108,7 @@ public:
     void SetLuaHook(LUA_HOOK hook, const std::string& function) { luaHooks[hook] = function; }
     const std::string& GetLuaHook(LUA_HOOK hook) const { return luaHooks[hook]; }
     // Calls the named hook, if any; a failing hook is logged and forgotten, so it fails once.
-    void CallLuaHook(LUA_HOOK hook, const std::map<std::string, std::string>& arguments = {});
+    void CallLuaHook(LUA_HOOK hook, const CAttributes& arguments = {});
 
     // What the script API reads and changes.
     const CFileFactory& GetFiles() const { return files; }
@@ -127,18 +131,30 @@ public:
 
     // Calls nested deeper than this are refused with a log line instead of growing forever.
     static constexpr size_t maxCallDepth = 10000;
+    // Blocks run from inside a handler (the tag tag, Lua) nest on the machine stack: deeper
+    // nesting is refused with a log line, so a tag that issues itself cannot overflow it.
+    static constexpr int maxTagNesting = 200;
 
 private:
+    class CBlockRun;
+
     // The frame step (CoreUpdate.cpp).
     bool RunPass();
     bool RunNextBlock();
+    // The blocks of the caret's script, or nullptr when it is not loaded.
+    std::vector<CScriptBlock>* CurrentScriptBlocks();
     enum UI_ACTION { UI_NONE, UI_NEXT_PASS, UI_END };
     UI_ACTION CheckUserInterface();
     void ReloadScripts();
     bool CheckWaits();
-    void TrackAlreadyRead(const std::string& file, int index, const CScriptBlock& block);
+    void TrackAlreadyRead(std::vector<bool>& read, int index, const CScriptBlock& block);
     void RunUnknownTag(CScriptBlock& block);
-    void EvaluateAttributes(CScriptBlock& block, bool restoring);
+    // The handler and compiled "$" values of `block` (a CBlockRun), worked out on its first
+    // run and kept in the block (BlockRun.cpp).
+    const std::shared_ptr<const CScriptBlock::CRunCache>& PrepareRun(const CScriptBlock& block);
+    // `block` with its "$" values evaluated, in the working block of the current nesting level.
+    CScriptBlock& EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run);
+    void TraceTag(const CScriptBlock& block, const CScriptBlock& evaluated);
     void ResetState();
 
     // Every use of the variable store goes through these (CoreVariables.cpp).
@@ -153,11 +169,14 @@ private:
     void CreateVarCommand();
     // The var forms that read the screen and the layer tree (CoreGraphics.cpp); false when
     // the block is none of them.
-    bool RunScreenVarForm(const std::map<std::string, std::string>& attributes);
+    bool RunScreenVarForm(const CScriptBlock::Attributes& attributes);
     void StoreLayerInfo(const std::string& prefix, const std::string& path);
 
-    // Tag handlers (FlowTags.cpp) and the table that names them.
+    // Tag handlers (FlowTags.cpp) and the table that names them. Tags are added in
+    // RegisterTags, or later with RegisterTag.
     void RegisterTags();
+    // Adds or replaces the handler of `name`; blocks find the new table on their next run.
+    void RegisterTag(const std::string& name, Handler handler);
     void TagGoto(CScriptBlock& block, bool restoring);
     void TagTag(CScriptBlock& block, bool restoring);
     void TagStop(CScriptBlock& block, bool restoring);
@@ -187,6 +206,7 @@ private:
     std::unique_ptr<CEngineInput> engineInput;
     IEngineInput* input = nullptr;
     std::map<std::string, Handler> tags;
+    uint64_t tableStamp = 0;   // changes with every change of the tag table
     std::unique_ptr<CVelmoraVariables> variables;
     std::unique_ptr<CVarCommand> varCommand;
     std::shared_ptr<CStage> stage;
@@ -196,6 +216,14 @@ private:
     // Scripts and position.
     std::map<std::string, std::vector<CScriptBlock>> scripts;
     std::map<std::string, std::map<std::string, int>> labels;
+    // Scripts discarded while a block of theirs may still run; freed at the next frame.
+    std::vector<std::map<std::string, std::vector<CScriptBlock>>> retiredScripts;
+    // The caret's script and its read marks as last looked up (valid while the name matches).
+    std::string cursorFile;
+    std::vector<CScriptBlock>* cursorBlocks = nullptr;
+    std::vector<bool>* cursorRead = nullptr;
+    // Working copies of blocks whose values are evaluated, one per tag nesting level.
+    std::vector<std::unique_ptr<CScriptBlock>> workingBlocks;
     std::vector<std::string> macroFiles;
     std::unique_ptr<CCaret> caret;
     std::vector<CCaret> callStack;
@@ -204,7 +232,7 @@ private:
     std::map<int, CScriptBlock> keyEvents;
 
     // Already-read bookkeeping.
-    std::map<std::string, std::set<int>> alreadyRead;
+    std::map<std::string, std::vector<bool>> alreadyRead;   // script name to a mark per block
     bool alreadyReadTracking = true;
     int lastAlreadyRead = 0;
 
@@ -218,10 +246,11 @@ private:
     bool clickTaken[2] = {false, false};
 
     int currentLine = 0;   // line of the block being executed, for messages
+    int tagNesting = 0;    // ExecuteTag calls on the machine stack
     int charset = 0;
     int debugMode = 0;
     int debugLevel = 0;
-    std::string logBuffer;
+    CLogBuffer logBuffer;
     LogOutput logOutput;
     MessageBox messageBox;
     uint32_t now = 0;

@@ -1,12 +1,28 @@
-// Expression entry points of the store; the work is done by CExpressionParser.
+// Expression entry points of the store: compiling (with a small cache of recent texts) and
+// running programs.
 #include "script/variables/Compute.h"
 
+#include <atomic>
+
 #include "script/variables/ExpressionParser.h"
+
+namespace {
+// Texts longer than this are compiled for one use and not kept.
+const size_t RECENT_TEXT_LIMIT = 256;
+const size_t RECENT_COUNT_LIMIT = 512;
+
+uint64_t NextSyntaxStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}
 
 void CCompute::AddQuoteCharacter(char c)
 {
     quotes.insert(c);
     quoteTable[static_cast<unsigned char>(c)] = true;
+    SyntaxChanged();
 }
 
 void CCompute::SetQuoteCharacters(const std::set<char>& characters)
@@ -14,12 +30,42 @@ void CCompute::SetQuoteCharacters(const std::set<char>& characters)
     quotes = characters;
     quoteTable.fill(false);
     for (char c : quotes) quoteTable[static_cast<unsigned char>(c)] = true;
+    SyntaxChanged();
+}
+
+void CCompute::SetCharsetKind(int kind)
+{
+    charsetKind = kind;
+    SyntaxChanged();
+}
+
+void CCompute::SyntaxChanged()
+{
+    syntaxStamp = NextSyntaxStamp();
+    recent.clear();
+}
+
+std::shared_ptr<const CExpressionProgram> CCompute::Compile(std::string_view expression)
+{
+    if (syntaxStamp == 0) syntaxStamp = NextSyntaxStamp();
+    return CExpressionCompiler(quoteTable.data(), charsetKind).Compile(expression);
+}
+
+std::optional<CVariant> CCompute::Run(const CExpressionProgram& program)
+{
+    return program.Run(*this, stack);
 }
 
 std::optional<CVariant> CCompute::Compute(std::string_view expression)
 {
-    CExpressionParser parser(*this, quoteTable.data(), charsetKind);
-    return parser.Run(expression);
+    if (expression.size() > RECENT_TEXT_LIMIT) return Run(*Compile(expression));
+    auto found = recent.find(expression);
+    if (found == recent.end()) {
+        if (recent.size() >= RECENT_COUNT_LIMIT) recent.clear();
+        found = recent.emplace(std::string(expression), Compile(expression)).first;
+    }
+    // A run may add variables but never touches the cache, so the program stays in place.
+    return Run(*found->second);
 }
 
 std::string CCompute::Evaluate(std::string_view expression)

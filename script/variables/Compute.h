@@ -4,11 +4,15 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "script/variables/ExpressionProgram.h"
 #include "script/variables/Variables.h"
 
 class CCompute : public CVariables {
@@ -21,7 +25,7 @@ public:
 
     // Charset kind of the script text (0 Shift_JIS, 2 UTF-8): multi-byte characters pass
     // whole through string literals and names.
-    void SetCharsetKind(int kind) { charsetKind = kind; }
+    void SetCharsetKind(int kind);
     int GetCharsetKind() const { return charsetKind; }
 
     // The value of `expression`, or nothing when it is malformed or divides by zero. Variables
@@ -34,8 +38,27 @@ public:
     // Returns true when the value was evaluated.
     bool EvaluateAttribute(std::string& value);
 
+    // `expression` compiled under the current quote characters and charset; a program stays
+    // right for as long as GetSyntaxStamp does not change.
+    std::shared_ptr<const CExpressionProgram> Compile(std::string_view expression);
+    // Compute with a compiled program.
+    std::optional<CVariant> Run(const CExpressionProgram& program);
+    // Changes whenever the quote characters or the charset change (for every store its own values).
+    uint64_t GetSyntaxStamp() const { return syntaxStamp; }
+
 private:
+    void SyntaxChanged();
+
     std::set<char> quotes;
     std::array<bool, 256> quoteTable{};     // the same set, for one lookup per byte
     int charsetKind = 0;
+    uint64_t syntaxStamp = 0;
+    // Programs of recently evaluated short texts, so that a text evaluated again (a "$$"
+    // value, a condition run each time round) is not compiled again.
+    struct CHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<const CExpressionProgram>, CHash, std::equal_to<>> recent;
+    std::vector<CVariant> stack;            // working space of runs
 };

@@ -1,12 +1,9 @@
-// Scanning, sign folding and precedence passes of the expression language.
+// Compiling expressions: the scanner, sign folding and the plan of the precedence passes.
 //
-// Sections: entry and groups; the scanner; sign folding; reduction and the operators.
+// Sections: entry and groups; the scanner; sign folding; the precedence plan.
 #include "script/variables/ExpressionParser.h"
 
-#include <limits>
-
 #include "base/Charset.h"
-#include "script/variables/Variables.h"
 
 namespace {
 bool IsSeparator(char c)
@@ -27,8 +24,7 @@ int HexValue(char c)
     return -1;
 }
 
-// Two's complement wrap-around, as the 32-bit arithmetic of scripts has always behaved,
-// without signed overflow in C++.
+// Two's complement wrap-around without signed overflow in C++.
 int32_t Wrap(int64_t value)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
@@ -37,28 +33,45 @@ int32_t Wrap(int64_t value)
 
 // ---- Entry and groups ----
 
-std::optional<CVariant> CExpressionParser::Run(std::string_view expression)
+std::shared_ptr<const CExpressionProgram> CExpressionCompiler::Compile(std::string_view expression)
 {
+    program = std::make_shared<CExpressionProgram>();
     cursor = expression.data();
     end = cursor + expression.size();
-    CVariant result;
-    if (!Group(result, 0)) return std::nullopt;
-    return result;
+    CompileGroup(NewGroup(), 0);
+    return std::move(program);
 }
 
-// One (sub-)expression up to its ")" or the end of the text, evaluated.
-bool CExpressionParser::Group(CVariant& result, int depth)
+int32_t CExpressionCompiler::NewGroup()
 {
-    if (depth > MAX_DEPTH) return false;
+    program->groups.emplace_back();
+    return static_cast<int32_t>(program->groups.size() - 1);
+}
+
+// One (sub-)expression up to its ")" or the end of the text.
+bool CExpressionCompiler::CompileGroup(int32_t group, int depth)
+{
+    if (depth > MAX_DEPTH) {
+        program->groups[group].fails = true;
+        return false;
+    }
     std::vector<CToken> tokens;
-    if (!Scan(tokens, depth)) return false;
-    FoldSigns(tokens);
-    return Reduce(tokens, result);
+    if (!Scan(group, tokens, depth)) {
+        program->groups[group].fails = true;
+        return false;
+    }
+    CExpressionProgram::CGroup& compiled = program->groups[group];
+    FoldSigns(tokens, compiled.operands);
+    if (!PlanSteps(tokens, compiled.steps)) {
+        compiled.fails = true;
+        return false;
+    }
+    return true;
 }
 
 // ---- The scanner ----
 
-bool CExpressionParser::Scan(std::vector<CToken>& tokens, int depth)
+bool CExpressionCompiler::Scan(int32_t group, std::vector<CToken>& tokens, int depth)
 {
     bool expectOperand = true;
     while (cursor < end) {
@@ -74,39 +87,50 @@ bool CExpressionParser::Scan(std::vector<CToken>& tokens, int depth)
         OPERATOR op;
         if (!IsQuote(c) && MatchOperator(op)) {
             // Only a sign may stand where an operand is expected.
-            if (expectOperand && op != ADD && op != SUB) return false;
+            if (expectOperand && op != CExpressionProgram::ADD && op != CExpressionProgram::SUB) return false;
             CToken& token = tokens.emplace_back();
             token.isOperator = true;
             token.op = op;
-            cursor += (op == AND || op == OR || op == NE || op == LE || op == EQ || op == GE) ? 2 : 1;
+            cursor += (op == CExpressionProgram::AND || op == CExpressionProgram::OR || op == CExpressionProgram::NE ||
+                       op == CExpressionProgram::LE || op == CExpressionProgram::EQ || op == CExpressionProgram::GE)
+                ? 2 : 1;
             expectOperand = true;
             continue;
         }
         // Two operands in a row: a number, string, "(" or name right after an operand.
         if (!expectOperand) return false;
-        if (!ScanOperand(tokens.emplace_back(), depth)) return false;
+        if (!ScanOperand(group, tokens.emplace_back(), depth)) return false;
         expectOperand = false;
     }
     return true;
 }
 
-bool CExpressionParser::ScanOperand(CToken& token, int depth)
+bool CExpressionCompiler::ScanOperand(int32_t group, CToken& token, int depth)
 {
+    auto& operands = program->groups[group].operands;
+    token.operand = static_cast<uint32_t>(operands.size());
     char c = *cursor;
     if (c == '(') {
         ++cursor;
-        return Group(token.value, depth + 1);
+        const int32_t inner = NewGroup();
+        COperand& operand = program->groups[group].operands.emplace_back();
+        operand.kind = COperand::GROUP;
+        operand.group = inner;
+        return CompileGroup(inner, depth + 1);
     }
-    if (IsQuote(c)) return ScanString(token.value);
-    if (IsDigit(c)) {
-        ScanNumber(token);
+    if (IsQuote(c)) {
+        ScanString(operands.emplace_back().value);
         return true;
     }
-    return ScanName(token.value, depth);
+    if (IsDigit(c)) {
+        ScanNumber(token, operands.emplace_back());
+        return true;
+    }
+    return ScanName(group, depth);
 }
 
 // From the opening quote to the next quote character (or the end of the text).
-bool CExpressionParser::ScanString(CVariant& value)
+void CExpressionCompiler::ScanString(CVariant& value)
 {
     ++cursor;
     std::string text;
@@ -120,10 +144,9 @@ bool CExpressionParser::ScanString(CVariant& value)
     }
     if (cursor < end) ++cursor;
     value = CVariant(std::move(text));
-    return true;
 }
 
-void CExpressionParser::ScanNumber(CToken& token)
+void CExpressionCompiler::ScanNumber(CToken& token, COperand& operand)
 {
     const char* start = cursor;
     if (end - cursor > 2 && cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X') && HexValue(cursor[2]) >= 0) {
@@ -134,59 +157,62 @@ void CExpressionParser::ScanNumber(CToken& token)
     }
     token.isNumber = true;
     token.literal = std::string_view(start, cursor - start);
-    token.value = CVariant(ParseLiteral(token.literal, false));
+    operand.value = CVariant(ParseLiteral(token.literal, false));
 }
 
-bool CExpressionParser::ScanName(CVariant& value, int depth)
+bool CExpressionCompiler::ScanName(int32_t group, int depth)
 {
-    std::string name;
+    const size_t index = program->groups[group].operands.size();
+    program->groups[group].operands.emplace_back().kind = COperand::NAME;
+    // The operand is reached through its index: compiling a group inside the name may move it.
+    auto operand = [&]() -> COperand& { return program->groups[group].operands[index]; };
     OPERATOR op;
     while (cursor < end && !IsSeparator(*cursor) && *cursor != ')' && !MatchOperator(op)) {
-        if (IsQuote(*cursor)) return false;
+        if (IsQuote(*cursor)) {
+            operand().failsAfter = true;
+            return false;
+        }
         if (*cursor == '(') {
             ++cursor;
-            CVariant inner;
-            if (!Group(inner, depth + 1)) return false;
-            name += inner.ToString();
+            const int32_t inner = NewGroup();
+            operand().parts.push_back({std::string(), inner});
+            if (!CompileGroup(inner, depth + 1)) return false;
             continue;
         }
         size_t length = CCharset::CharLength(charsetKind, cursor, end - cursor);
-        name.append(cursor, length);
+        auto& parts = operand().parts;
+        if (parts.empty() || parts.back().group >= 0) parts.push_back({std::string(), -1});
+        parts.back().text.append(cursor, length);
         cursor += length;
     }
-    if (const CVariant* found = store.Find(name)) {
-        value = *found;
-    } else {
-        store.SetInt(name, 0);
-        value = CVariant(0);
-    }
+    if (operand().parts.empty()) operand().parts.push_back({std::string(), -1});
     return true;
 }
 
 // The length of the operator at the cursor (0 when there is none); two-character ones first.
-int CExpressionParser::MatchOperator(OPERATOR& op) const
+int CExpressionCompiler::MatchOperator(OPERATOR& op) const
 {
     char c = cursor[0];
     char next = end - cursor > 1 ? cursor[1] : '\0';
-    if (c == '&' && next == '&') return op = AND, 2;
-    if (c == '|' && next == '|') return op = OR, 2;
-    if (c == '!' && next == '=') return op = NE, 2;
-    if (c == '<' && next == '=') return op = LE, 2;
-    if (c == '=' && next == '=') return op = EQ, 2;
-    if (c == '>' && next == '=') return op = GE, 2;
+    if (c == '&' && next == '&') return op = CExpressionProgram::AND, 2;
+    if (c == '|' && next == '|') return op = CExpressionProgram::OR, 2;
+    if (c == '!' && next == '=') return op = CExpressionProgram::NE, 2;
+    if (c == '<' && next == '=') return op = CExpressionProgram::LE, 2;
+    if (c == '=' && next == '=') return op = CExpressionProgram::EQ, 2;
+    if (c == '>' && next == '=') return op = CExpressionProgram::GE, 2;
     switch (c) {
-    case '%': return op = MOD, 1;
-    case '*': return op = MUL, 1;
-    case '+': return op = ADD, 1;
-    case '-': return op = SUB, 1;
-    case '/': return op = DIV, 1;
-    case '<': return op = LT, 1;
-    case '>': return op = GT, 1;
+    case '%': return op = CExpressionProgram::MOD, 1;
+    case '*': return op = CExpressionProgram::MUL, 1;
+    case '+': return op = CExpressionProgram::ADD, 1;
+    case '-': return op = CExpressionProgram::SUB, 1;
+    case '/': return op = CExpressionProgram::DIV, 1;
+    case '<': return op = CExpressionProgram::LT, 1;
+    case '>': return op = CExpressionProgram::GT, 1;
     default: return 0;
     }
 }
 
-int32_t CExpressionParser::ParseLiteral(std::string_view digits, bool negative)
+int32_t CExpressionCompiler::ParseLiteral(std::string_view digits, bool negative)
 {
     int base = 10;
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
@@ -208,92 +234,61 @@ int32_t CExpressionParser::ParseLiteral(std::string_view digits, bool negative)
 // ---- Sign folding ----
 
 // "-" or "+" first or after another operator, before a number literal, becomes its sign.
-void CExpressionParser::FoldSigns(std::vector<CToken>& tokens)
+void CExpressionCompiler::FoldSigns(std::vector<CToken>& tokens, std::vector<COperand>& operands)
 {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         CToken& sign = tokens[i];
         CToken& number = tokens[i + 1];
-        if (!sign.isOperator || (sign.op != ADD && sign.op != SUB) || !number.isNumber) continue;
+        if (!sign.isOperator || (sign.op != CExpressionProgram::ADD && sign.op != CExpressionProgram::SUB) ||
+            !number.isNumber)
+            continue;
         if (i > 0 && !tokens[i - 1].isOperator) continue;
-        number.value = CVariant(ParseLiteral(number.literal, sign.op == SUB));
+        operands[number.operand].value = CVariant(ParseLiteral(number.literal, sign.op == CExpressionProgram::SUB));
         number.isNumber = false;
         tokens.erase(tokens.begin() + i);
     }
 }
 
-// ---- Reduction and the operators ----
+// ---- The precedence plan ----
 
-// Operand (operator operand)*, reduced pass by pass in precedence order.
-bool CExpressionParser::Reduce(std::vector<CToken>& tokens, CVariant& result)
+// Operand (operator operand)*: the passes run level by level, each left to right, folding an
+// operator's right operand into the operand kept on its left. The steps record those folds by
+// operand index; the operand of the first token holds the result.
+bool CExpressionCompiler::PlanSteps(const std::vector<CToken>& tokens, std::vector<CExpressionProgram::CStep>& steps)
 {
     if (tokens.size() % 2 == 0) return false;
-    unsigned levels = 0;
+    std::vector<uint32_t> values;
+    std::vector<OPERATOR> ops;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].isOperator != (i % 2 == 1)) return false;
-        if (tokens[i].isOperator) levels |= 1u << Precedence(tokens[i].op);
+        if (tokens[i].isOperator) ops.push_back(tokens[i].op);
+        else values.push_back(tokens[i].operand);
     }
-    for (int level = 0; level < 5; ++level) {
-        if (!(levels & (1u << level))) continue;
-        size_t kept = 0;     // index of the last operand kept
-        for (size_t i = 1; i < tokens.size(); i += 2) {
-            if (Precedence(tokens[i].op) == level) {
-                if (!Apply(tokens[i].op, tokens[kept].value, tokens[i + 1].value)) return false;
+    steps.reserve(ops.size());
+    for (int level = 0; level < 5 && !ops.empty(); ++level) {
+        size_t keptValues = 1, keptOps = 0;
+        for (size_t j = 0; j < ops.size(); ++j) {
+            if (Precedence(ops[j]) == level) {
+                steps.push_back({ops[j], values[keptValues - 1], values[j + 1]});
             } else {
-                if (kept + 1 != i) {
-                    tokens[kept + 1] = std::move(tokens[i]);
-                    tokens[kept + 2] = std::move(tokens[i + 1]);
-                }
-                kept += 2;
+                ops[keptOps++] = ops[j];
+                values[keptValues++] = values[j + 1];
             }
         }
-        tokens.resize(kept + 1);
+        ops.resize(keptOps);
+        values.resize(keptValues);
     }
-    result = std::move(tokens[0].value);
     return true;
 }
 
-int CExpressionParser::Precedence(OPERATOR op)
+int CExpressionCompiler::Precedence(OPERATOR op)
 {
     switch (op) {
-    case MUL: case DIV: case MOD: return 0;
-    case ADD: case SUB: return 1;
-    case LT: case GT: case LE: case GE: return 2;
-    case EQ: case NE: return 3;
+    case CExpressionProgram::MUL: case CExpressionProgram::DIV: case CExpressionProgram::MOD: return 0;
+    case CExpressionProgram::ADD: case CExpressionProgram::SUB: return 1;
+    case CExpressionProgram::LT: case CExpressionProgram::GT: case CExpressionProgram::LE: case CExpressionProgram::GE:
+        return 2;
+    case CExpressionProgram::EQ: case CExpressionProgram::NE: return 3;
     default: return 4;
     }
-}
-
-// left := left op right; false on a zero divisor.
-bool CExpressionParser::Apply(OPERATOR op, CVariant& left, const CVariant& right)
-{
-    const int64_t a = left.ToInt();
-    const int64_t b = right.ToInt();
-    switch (op) {
-    case MUL: left.SetInt(Wrap(a * b)); break;
-    case DIV:
-        if (b == 0) return false;
-        left.SetInt(Wrap(a / b));           // INT_MIN / -1 wraps to INT_MIN
-        break;
-    case MOD:
-        if (b == 0) return false;
-        left.SetInt(Wrap(a % b));
-        break;
-    case ADD:
-        if (left.IsNumeric() && right.IsNumeric()) left.SetInt(Wrap(a + b));
-        else left.SetString(left.ToString() + right.ToString());
-        break;
-    case SUB: left.SetInt(Wrap(a - b)); break;
-    case LT: left.SetInt(a < b); break;
-    case GT: left.SetInt(a > b); break;
-    case LE: left.SetInt(a <= b); break;
-    case GE: left.SetInt(a >= b); break;
-    case EQ: case NE: {
-        bool equal = left.IsNumeric() && right.IsNumeric() ? a == b : left.ToString() == right.ToString();
-        left.SetInt(equal == (op == EQ));
-        break;
-    }
-    case AND: left.SetInt(a != 0 && b != 0); break;
-    case OR: left.SetInt(a != 0 || b != 0); break;
-    }
-    return true;
 }

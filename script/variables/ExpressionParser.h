@@ -1,4 +1,4 @@
-// CExpressionParser: one evaluation of an expression over a variable store.
+// CExpressionCompiler: turns expression text into a CExpressionProgram.
 //
 // Tokens, left to right, separated by spaces, tabs, CR and LF: numbers (decimal digits, or
 // "0x" and hex digits), strings between quote characters (a backslash makes the next character
@@ -10,59 +10,63 @@
 // that number's sign. The list is then reduced in passes by precedence: * / %, then + -, then
 // < > <= >=, then == !=, then && ||. Any malformed input, or a zero divisor, fails the whole
 // expression.
+//
+// Malformed input compiles too: the program then fetches what the text names up to the fault
+// and fails there, exactly as evaluating the text would.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "script/variables/Variant.h"
+#include "script/variables/ExpressionProgram.h"
 
-class CVariables;
-
-class CExpressionParser {
+class CExpressionCompiler {
 public:
     // `quoteTable` has one flag per byte value: true for quote characters.
-    CExpressionParser(CVariables& store, const bool* quoteTable, int charsetKind)
-        : store(store), quoteTable(quoteTable), charsetKind(charsetKind) {}
+    CExpressionCompiler(const bool* quoteTable, int charsetKind) : quoteTable(quoteTable), charsetKind(charsetKind) {}
 
-    std::optional<CVariant> Run(std::string_view expression);
+    std::shared_ptr<const CExpressionProgram> Compile(std::string_view expression);
 
     // A number literal (decimal or "0x" hex), with the given sign, as C strtol reads it into a
     // 32-bit long: out-of-range values saturate.
     static int32_t ParseLiteral(std::string_view digits, bool negative);
 
 private:
-    enum OPERATOR : uint8_t { MUL, DIV, MOD, ADD, SUB, LT, GT, LE, GE, EQ, NE, AND, OR };
+    using OPERATOR = CExpressionProgram::OPERATOR;
+    using COperand = CExpressionProgram::COperand;
     struct CToken {
         bool isOperator = false;
         bool isNumber = false;          // an unsigned number literal, still open to a sign
-        OPERATOR op = ADD;
+        OPERATOR op = CExpressionProgram::ADD;
         std::string_view literal;
-        CVariant value;
+        uint32_t operand = 0;           // index of the operand in its group
     };
 
     // Nesting limit of parentheses, so hostile input cannot exhaust the stack.
     static constexpr int MAX_DEPTH = 200;
 
-    bool Group(CVariant& result, int depth);
-    bool Scan(std::vector<CToken>& tokens, int depth);
-    bool ScanOperand(CToken& token, int depth);
-    bool ScanString(CVariant& value);
-    void ScanNumber(CToken& token);
-    bool ScanName(CVariant& value, int depth);
+    // Each returns false where evaluation stops with a failure the text alone decides; the
+    // group is then marked failing after what it has fetched so far.
+    bool CompileGroup(int32_t group, int depth);
+    bool Scan(int32_t group, std::vector<CToken>& tokens, int depth);
+    bool ScanOperand(int32_t group, CToken& token, int depth);
+    void ScanString(CVariant& value);
+    void ScanNumber(CToken& token, COperand& operand);
+    bool ScanName(int32_t group, int depth);
     int MatchOperator(OPERATOR& op) const;
     bool IsQuote(char c) const { return quoteTable[static_cast<unsigned char>(c)]; }
+    int32_t NewGroup();
 
-    static void FoldSigns(std::vector<CToken>& tokens);
-    static bool Reduce(std::vector<CToken>& tokens, CVariant& result);
+    static void FoldSigns(std::vector<CToken>& tokens, std::vector<COperand>& operands);
+    // The operator steps of a well-formed token list; false when the list is malformed.
+    static bool PlanSteps(const std::vector<CToken>& tokens, std::vector<CExpressionProgram::CStep>& steps);
     static int Precedence(OPERATOR op);
-    static bool Apply(OPERATOR op, CVariant& left, const CVariant& right);
 
-    CVariables& store;
     const bool* quoteTable;
     int charsetKind;
+    std::shared_ptr<CExpressionProgram> program;
     const char* cursor = nullptr;
     const char* end = nullptr;
 };

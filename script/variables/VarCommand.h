@@ -13,12 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "script/Attributes.h"
+
 class CFileFactory;
 class CVelmoraVariables;
 
 class CVarCommand {
 public:
-    using Attributes = std::map<std::string, std::string>;
+    using Attributes = CAttributes;
     // Receives one finished log line (without line break) in the game's charset.
     using Logger = std::function<void(int level, const std::string& line)>;
 

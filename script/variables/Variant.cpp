@@ -54,6 +54,16 @@ void CVariant::SetInt(int32_t value)
     integer = value;
 }
 
+void CVariant::Append(const std::string& more)
+{
+    if (!isString) {
+        ToString();
+        isString = true;
+    }
+    cacheValid = false;
+    text += more;
+}
+
 bool CVariant::IsNumeric() const
 {
     return !isString || IsNumericText(text);

@@ -22,6 +22,9 @@ public:
     virtual int32_t ToInt() const;
     virtual void SetString(std::string value);
     virtual void SetInt(int32_t value);
+    // Becomes the text of this value followed by `more`, in place (a chain of concatenations
+    // grows one buffer instead of copying the whole text at each step).
+    void Append(const std::string& more);
     virtual bool IsString() const { return isString; }
     // An integer always; a string when it spells a decimal or "0x" hexadecimal number.
     virtual bool IsNumeric() const;

@@ -141,6 +141,15 @@ TEST(Core, MacroCallingItselfIsStoppedAtTheDepthLimit)
     EXPECT_EQ(game.core.GetStatus(), CVelmora::EXIT);
 }
 
+TEST(Core, TagIssuingItselfIsStoppedAtTheNestingLimit)
+{
+    CCoreHarness game(Files{{"main.iet", "[var name=x data=\"tag,data,$x\"]\n[tag data=$x]\n[var name=after data=1]"}}, 1);
+    game.Step(1);
+    EXPECT_EQ(game.CountLog("タグの入れ子が深すぎます。"), 1);
+    EXPECT_EQ(game.Var("after"), "1");
+    EXPECT_EQ(game.core.GetStatus(), CVelmora::EXIT);
+}
+
 TEST(Core, DoubleDollarReadsTheVariableNamedByAVariable)
 {
     CCoreHarness game(Files{{"main.iet", "[var name=x data=5][var name=ref data=x][var name=out data=$$ref]"}}, 1);

@@ -99,6 +99,17 @@ TEST(ScriptParser, TextEndingInsideACharacterIsKept)
     EXPECT_EQ(Render(ParseText("[t a=\xe3", 2)), "");
 }
 
+// A UTF-8 byte-order mark at the very start is no text: the first line still starts a line.
+TEST(ScriptParser, LeadingByteOrderMarkIsSkippedInUtf8)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(Render(ParseText(bom + "あ[b]\n")), "print data=あ | b");
+    EXPECT_EQ(Render(ParseText(bom + "hello\n")), "hello");
+    EXPECT_EQ(RenderLabels(ParseText(bom + "*top\n[b]")), "top=0");
+    EXPECT_EQ(Render(ParseText("[b]" + bom + "\n")), "b | print data=" + bom);
+    EXPECT_EQ(Render(ParseText(bom + "\x82\xa0", 0)), "print data=" + bom + "\x82\xa0");
+}
+
 TEST(ScriptParser, ParsingStopsAtAZeroByte)
 {
     EXPECT_EQ(Render(ParseText(std::string("あ\n\0[b]", 8))), "print data=あ");

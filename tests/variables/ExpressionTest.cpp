@@ -113,3 +113,31 @@ TEST_F(ExpressionTest, AttributeValuesAreEvaluatedOncePerDollar)
     EXPECT_FALSE(store.EvaluateAttribute(plain));
     EXPECT_EQ(plain, "a$b");
 }
+
+// A chain of concatenations extends one text in place: 100,000 terms take a moment, where
+// copying the growing text at every step would take minutes.
+TEST_F(ExpressionTest, LongConcatenationChainsGrowOneText)
+{
+    std::string expression = "s";
+    for (int i = 0; i < 100000; ++i) expression += i % 2 ? "+'ab'" : "+i";
+    std::optional<CVariant> value = store.Compute(expression);
+    ASSERT_TRUE(value);
+    ASSERT_EQ(value->ToString().size(), 3u + 100000u * 3u / 2u);
+    EXPECT_EQ(value->ToString().substr(0, 9), "abc3ab3ab");
+    EXPECT_EQ(store.Evaluate("1+2+'x'+3+4"), "3x34");   // numbers add until a text joins in
+}
+
+// Compiled texts are kept between evaluations: a change of the quote characters or of the
+// charset must still change what the same text means.
+TEST(ExpressionSyntax, ChangesApplyToTextsEvaluatedBefore)
+{
+    CVelmoraVariables store;
+    EXPECT_EQ(store.Evaluate("'a'+1"), "1");   // no quote characters yet: 'a' is a variable name
+    store.AddQuoteCharacter('\'');
+    EXPECT_EQ(store.Evaluate("'a'+1"), "a1");
+    // The second byte of this Shift_JIS character is a backslash; in UTF-8 it escapes the quote.
+    const std::string text = "'\x83\x5C'";
+    EXPECT_EQ(store.Evaluate(text), "\x83\x5C");
+    store.SetCharsetKind(2);
+    EXPECT_EQ(store.Evaluate(text), "\x83'");
+}
