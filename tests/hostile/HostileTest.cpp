@@ -2,19 +2,10 @@
 // it (no display, user data inside the scratch folder, a time limit) and checks the outcome.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/hostile/HostileCase.h"
 #include "tests/support/RunEngine.h"
@@ -61,61 +52,8 @@ std::vector<std::string> EngineEnvironment(const std::string& root)
 // Runs the engine in `folder`; status -1 when it had to be stopped.
 CRunResult RunIn(const std::string& folder, const std::vector<std::string>& arguments)
 {
-    CRunResult result;
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) || pipe(errPipe)) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::string program = BuiltProgram("velmora");
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> items = arguments;
-    for (std::string& a : items) argv.push_back(a.data());
-    argv.push_back(nullptr);
     std::vector<std::string> environment = EngineEnvironment(folder);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    if (spawned != 0) {
-        close(outPipe[0]);
-        close(errPipe[0]);
-        return result;
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    bool stopped = false;
-    for (int open = 2; open > 0;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || poll(fds, 2, static_cast<int>(left.count())) == 0) {
-            kill(pid, SIGKILL);
-            stopped = true;
-            break;
-        }
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[4096];
-            ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
-            if (n > 0) sinks[k]->append(buffer, static_cast<size_t>(n));
-            else { close(fds[k].fd); fds[k].fd = -1; --open; }
-        }
-    }
-    for (pollfd& f : fds)
-        if (f.fd >= 0) close(f.fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = stopped ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return RunProgram(BuiltProgram("velmora"), arguments, {folder, &environment, timeLimitSeconds});
 }
 
 class CHostileTest : public testing::TestWithParam<CHostileCase> {};

@@ -27,7 +27,7 @@ struct CToolCase {
 };
 
 // Seconds a case may take before it counts as hanging.
-inline constexpr const char* HOSTILE_TIME_LIMIT = "20";
+inline constexpr int HOSTILE_TIME_LIMIT = 20;
 
 inline void RunToolCases(const std::string& program, const std::vector<CToolCase>& cases)
 {
@@ -38,15 +38,16 @@ inline void RunToolCases(const std::string& program, const std::vector<CToolCase
         {
             CCurrentFolder here(folder.Path());
             if (c.setUp) c.setUp(folder);
-            std::vector<std::string> arguments{"-k", "5", HOSTILE_TIME_LIMIT, program};
+            std::vector<std::string> arguments;
             for (std::string argument : c.arguments) {
                 if (size_t at = argument.find('@'); at != std::string::npos) argument.replace(at, 1, folder.Path());
                 arguments.push_back(argument);
             }
-            run = RunProgram("/usr/bin/timeout", arguments);
+            run = RunProgram(program, arguments, {folder.Path(), nullptr, HOSTILE_TIME_LIMIT});
         }
         std::string output = run.out + run.err;
         std::string shown = "output:\n" + output.substr(0, 2000);
+        EXPECT_NE(run.status, -1) << "still running after " << HOSTILE_TIME_LIMIT << " s";
         EXPECT_EQ(run.status, c.status) << shown;
         if (*c.message) {
             EXPECT_NE(output.find(c.message), std::string::npos) << shown;
