@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+#include "display/TweenRegistry.h"
+
 namespace {
 
 void CollectTree(const std::string& name, const std::shared_ptr<ILayer>& layer, CVelmoraLayer::CNamedLayers& out)
@@ -21,6 +23,11 @@ CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer) : CLay
 CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object)
     : CLayerSet(std::move(renderer), kind, std::move(object))
 {
+}
+
+CVelmoraLayer::~CVelmoraLayer()
+{
+    ClearTweens();
 }
 
 std::shared_ptr<CLayerSet> CVelmoraLayer::NewSet() const
@@ -65,6 +72,26 @@ void CVelmoraLayer::SetEventEnabled(EVENT_TYPE type, bool enabled)
 void CVelmoraLayer::CollectNamed(const std::string& path, CNamedLayers& out, const std::string& prefix)
 {
     if (std::shared_ptr<ILayer> layer = Find(path)) CollectTree(prefix + path, layer, out);
+}
+
+void CVelmoraLayer::ClearTweens()
+{
+    std::set<int32_t> ids;
+    ids.swap(tweens);
+    for (int32_t id : ids) StopTween(id);
+}
+
+void CVelmoraLayer::FinishTweens()
+{
+    // Taken out first: a completion may start new tweens on this layer, which stay.
+    std::set<int32_t> ids;
+    ids.swap(tweens);
+    for (int32_t id : ids) CompleteTween(id);
+}
+
+bool CVelmoraLayer::IsBusy() const
+{
+    return IsBusy(IsTweenActive);
 }
 
 bool CVelmoraLayer::IsBusy(const CTweenQuery& isTweenActive) const

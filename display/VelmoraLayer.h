@@ -18,6 +18,8 @@ public:
 
     explicit CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer);
     CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object);
+    // The tweens of a deleted layer stop without touching it again.
+    ~CVelmoraLayer() override;
 
     std::shared_ptr<IDisplayObject> Clone(bool copyValues) override;
     // Single-page layers return the fore display and never separate their pages.
@@ -30,8 +32,13 @@ public:
     virtual void CollectNamed(const std::string& path, CNamedLayers& out, const std::string& prefix);
     virtual void CollectNamed(const std::string& path, CNamedLayers& out) { CollectNamed(path, out, {}); }
     virtual void AddTween(int32_t id) { tweens.insert(id); }
-    // Whether a tween of this layer or of a back-page descendant is still running; a layer
+    // Stops the layer's tweens where they are (no end value, no completion) and forgets them.
+    virtual void ClearTweens();
+    // Completes the layer's tweens (end values set, completions run) and forgets them.
+    virtual void FinishTweens();
+    // Whether a tween of this layer or of a back-page descendant is still registered; a layer
     // whose back display is hidden is never busy.
+    virtual bool IsBusy() const;
     virtual bool IsBusy(const CTweenQuery& isTweenActive) const;
     // Switches dragging of image layers off (remembering which were draggable) or back on.
     virtual void SuspendDrag(bool suspend);
