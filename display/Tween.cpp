@@ -43,7 +43,7 @@ template <class T> bool TTween<T>::Update(uint32_t now)
     if (loopCount != 0) {
         startTime = now;
         endTime = now + length;
-        if (loopCount != -1) --loopCount;
+        if (loopCount > 0) --loopCount;   // any negative count is endless
         return false;
     }
     if (yoyoCount != 0) {
@@ -51,7 +51,7 @@ template <class T> bool TTween<T>::Update(uint32_t now)
         startTime = now;
         endTime = now + length;
         reversed = !reversed;
-        if (yoyoCount != -1) --yoyoCount;
+        if (yoyoCount > 0) --yoyoCount;
         return false;
     }
     Finish();

@@ -47,6 +47,7 @@ void CVelmora::RegisterTags()
         {"macroadd", &CVelmora::TagMacroAdd},
         {"macrodel", &CVelmora::TagMacroDel},
     };
+    RegisterTweenTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)
