@@ -81,9 +81,10 @@ void DeleteAllTweens()
 {
     CRegistry& registry = Registry();
     // Taken out first: a tween's destructor may release a layer that asks about its tweens.
-    CTweenMap active, pending;
-    active.swap(registry.active);
-    pending.swap(registry.pending);
+    CTweenMap active = std::move(registry.active);
+    CTweenMap pending = std::move(registry.pending);
+    registry.active.clear();
+    registry.pending.clear();
 }
 
 size_t CountTweens()
