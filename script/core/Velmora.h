@@ -27,7 +27,6 @@ class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
-class IDisplayObject;
 class IEngineInput;
 class IScriptHost;
 class IWindow;

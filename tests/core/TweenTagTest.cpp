@@ -93,6 +93,8 @@ TEST(TweenTags, PropertiesDelaysAndCounts)
         {"[lytween id=a param=top from=0 to=16 time=16 yoyo=1]", &IDisplayObject::GetTop, {0, 0, 16, 0, 0}},
         {"[lytween id=! param=left from=5 to=7 time=0]", &IDisplayObject::GetLeft, {5, 5, 7}},
         {"[lytween id=a param=left from=x to=3 time=0 ease=nosuch]", &IDisplayObject::GetLeft, {0, 0, 3}},
+        {"[lytween id=a param=left from=1 to=3 time=-50]", &IDisplayObject::GetLeft, {1, 1, 3, 3}},
+        {"[lytween id=a param=left from=0 to=32 time=32 delay=-16]", &IDisplayObject::GetLeft, {0, 16, 32, 32}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.tag);
