@@ -5,6 +5,7 @@
 #include "input/Input.h"
 #include "base/Charset.h"
 #include "display/Stage.h"
+#include "display/TweenRegistry.h"
 #include "lua/Lua.h"
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
@@ -144,6 +145,8 @@ void CMainWindow::Destroy()
 void CMainWindow::Update()
 {
     uint32_t now = fps.Now();
+    // Tweens move first: the script and the stage then see this frame's values.
+    UpdateTweens(now);
     if (core->GetStatus() != CVelmora::DIALOG) input->Update(now);
     core->Update(now);
     if (core->GetStatus() == CVelmora::EXIT) Quit();

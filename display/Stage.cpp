@@ -2,6 +2,7 @@
 #include "display/Stage.h"
 
 #include "display/ChangeSignal.h"
+#include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/MemorySurface.h"
@@ -9,7 +10,7 @@
 
 CStage::CStage(std::shared_ptr<IGraphicsRenderer> renderer, bool software, const CSettings& settings)
     : renderer(std::move(renderer)), software(software), sideCut(settings.sideCut),
-      gameWidth(settings.gameWidth), gameHeight(settings.gameHeight)
+      gameWidth(settings.gameWidth), gameHeight(settings.gameHeight), isTweenActive(IsTweenActive)
 {
     if (gameWidth <= 0) gameWidth = this->renderer->GetWidth();
     if (gameHeight <= 0) gameHeight = this->renderer->GetHeight();
@@ -119,7 +120,7 @@ void CStage::RenderTransition()
 {
     std::shared_ptr<ISurface> surface = transitionLayer ? transitionLayer->GetSurface() : nullptr;
     if (!surface) return;
-    if (refresh || root->IsBusy(isTweenActive)) {
+    if (refresh || IsBusy()) {
         refresh = false;
         surface->Fill(0xFF000000u);
         std::shared_ptr<ISurface> screen = renderer->GetRenderTarget();
@@ -144,4 +145,16 @@ void CStage::RemoveLayer(const std::string& path, std::set<std::string>& removed
     root->CollectNamed(path, named);
     for (const auto& [name, layer] : named) removed.insert(name);
     root->Set(path, nullptr);
+}
+
+bool CStage::IsBusy() const
+{
+    return root->IsBusy(isTweenActive);
+}
+
+void CStage::StopMessageLayerTweens()
+{
+    for (const auto& [name, ids] : messageLayerTweens)
+        for (int32_t id : ids) StopTween(id);
+    messageLayerTweens.clear();
 }

@@ -103,8 +103,14 @@ public:
     const std::shared_ptr<ILayer>& GetSideBar(int i) const { return sideBars[i]; }
     void SetViewListener(CViewListener listener) { viewListener = std::move(listener); }
     // How the stage asks whether a tween still runs (a busy back page is drawn again each frame
-    // of a transition).
+    // of a transition); by default the tween registry answers.
     void SetTweenQuery(std::function<bool(int32_t)> query) { isTweenActive = std::move(query); }
+    // Whether a tween started on a layer of the back page (or on the root) still runs.
+    bool IsBusy() const;
+    // The ids of the tweens started on each message layer, by the message layer's name.
+    std::map<std::string, std::set<int32_t>>& GetMessageLayerTweens() { return messageLayerTweens; }
+    // Stops the tweens of every message layer and forgets them all.
+    void StopMessageLayerTweens();
     // The picture tiled into the side bars (an empty one leaves them black). The stage loads
     // its first one from CSettings::sidePicture through the surface manager.
     void SetSidePicture(std::shared_ptr<ISurface> picture);
@@ -153,5 +159,6 @@ private:
     bool redrawWhole = true;
     std::shared_ptr<CSurface> screenshot;
     CViewListener viewListener;
-    std::function<bool(int32_t)> isTweenActive = [](int32_t) { return false; };
+    std::map<std::string, std::set<int32_t>> messageLayerTweens;
+    std::function<bool(int32_t)> isTweenActive;
 };

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+#include "display/TweenRegistry.h"
+
 namespace {
 
 void CollectTree(const std::string& name, const std::shared_ptr<ILayer>& layer, CVelmoraLayer::CNamedLayers& out)
@@ -33,6 +35,7 @@ CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND k
 // its image, which was obtained once, so it is handed back once.
 CVelmoraLayer::~CVelmoraLayer()
 {
+    ClearTweens();
     if (!surfaces || kind != KIND_LAYER) return;
     std::shared_ptr<ISurface> fore = content[foreDisplay] ? content[foreDisplay]->GetSurface() : nullptr;
     if (fore) surfaces->Release(fore);
@@ -86,6 +89,26 @@ void CVelmoraLayer::SetEventEnabled(EVENT_TYPE type, bool enabled)
 void CVelmoraLayer::CollectNamed(const std::string& path, CNamedLayers& out, const std::string& prefix)
 {
     if (std::shared_ptr<ILayer> layer = Find(path)) CollectTree(prefix + path, layer, out);
+}
+
+void CVelmoraLayer::ClearTweens()
+{
+    std::set<int32_t> ids;
+    ids.swap(tweens);
+    for (int32_t id : ids) StopTween(id);
+}
+
+void CVelmoraLayer::FinishTweens()
+{
+    // Taken out first: a completion may start new tweens on this layer, which stay.
+    std::set<int32_t> ids;
+    ids.swap(tweens);
+    for (int32_t id : ids) CompleteTween(id);
+}
+
+bool CVelmoraLayer::IsBusy() const
+{
+    return IsBusy(IsTweenActive);
 }
 
 bool CVelmoraLayer::IsBusy(const CTweenQuery& isTweenActive) const

@@ -25,6 +25,7 @@ public:
                            std::shared_ptr<ISurfaceManager> surfaces = nullptr);
     CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object,
                   std::shared_ptr<ISurfaceManager> surfaces = nullptr);
+    // The tweens of a deleted layer stop without touching it again; its pages' images go back.
     ~CVelmoraLayer() override;
 
     std::shared_ptr<IDisplayObject> Clone(bool copyValues) override;
@@ -38,8 +39,13 @@ public:
     virtual void CollectNamed(const std::string& path, CNamedLayers& out, const std::string& prefix);
     virtual void CollectNamed(const std::string& path, CNamedLayers& out) { CollectNamed(path, out, {}); }
     virtual void AddTween(int32_t id) { tweens.insert(id); }
-    // Whether a tween of this layer or of a back-page descendant is still running; a layer
+    // Stops the layer's tweens where they are (no end value, no completion) and forgets them.
+    virtual void ClearTweens();
+    // Completes the layer's tweens (end values set, completions run) and forgets them.
+    virtual void FinishTweens();
+    // Whether a tween of this layer or of a back-page descendant is still registered; a layer
     // whose back display is hidden is never busy.
+    virtual bool IsBusy() const;
     virtual bool IsBusy(const CTweenQuery& isTweenActive) const;
     // Switches dragging of image layers off (remembering which were draggable) or back on.
     virtual void SuspendDrag(bool suspend);

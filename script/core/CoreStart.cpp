@@ -4,6 +4,8 @@
 #include <strings.h>
 
 #include "base/DynamicVariables.h"
+#include "display/TweenQueue.h"
+#include "display/TweenRegistry.h"
 #include "files/FileReport.h"
 #include "input/EngineInput.h"
 #include "input/VelmoraKeyConfig.h"
@@ -33,6 +35,8 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
 CVelmora::~CVelmora()
 {
     SetFileReporter(nullptr);
+    // Every tween belongs to the engine, and completions call back into it: none outlives it.
+    DeleteAllTweens();
 }
 
 int CVelmora::GetStatus() const
@@ -82,6 +86,7 @@ void CVelmora::ResetState()
     keyEvents.clear();
     for (CScriptBlock& event : systemEvents) event = CScriptBlock();
     for (std::string& hook : luaHooks) hook.clear();
+    ResetTweens();
 }
 
 size_t CVelmora::GetCallDepth() const

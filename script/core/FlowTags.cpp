@@ -48,6 +48,7 @@ void CVelmora::RegisterTags()
         {"macroadd", &CVelmora::TagMacroAdd},
         {"macrodel", &CVelmora::TagMacroDel},
     };
+    RegisterTweenTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

@@ -27,6 +27,7 @@ class CVarCommand;
 class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class CStage;
+class CTweenQueue;
 class IEngineInput;
 class IScriptHost;
 class IWindow;
@@ -199,6 +200,14 @@ private:
     bool FilterTag(const CScriptBlock& block);
     void TagKeyConfig(CScriptBlock& block, bool restoring);
     void TagMouse(CScriptBlock& block, bool restoring);
+    // Layer tweens and tween queues (TweenTags.cpp).
+    void RegisterTweenTags();
+    void TagLyTween(CScriptBlock& block, bool restoring);
+    void TagLyTweenDel(CScriptBlock& block, bool restoring);
+    void TagTweenSet(CScriptBlock& block, bool restoring);
+    void TagTweenSetEnd(CScriptBlock& block, bool restoring);
+    std::function<void()> MakeTweenCompletion(const CScriptBlock& block, bool restoring);
+    void ResetTweens();
 
     const CFileFactory& files;
     CInput* rawInput;
@@ -230,6 +239,12 @@ private:
     std::deque<CScriptBlock> deferredHandlers;
     CScriptBlock systemEvents[SYSTEM_EVENT_COUNT];
     std::map<int, CScriptBlock> keyEvents;
+
+    // The tween queue open between tweenset and /tweenset, the paths its tweens drive, and
+    // whether one of them makes the script wait once the queue starts.
+    std::unique_ptr<CTweenQueue> openQueue;
+    std::set<std::string> queuedPaths;
+    bool queuedSync = false;
 
     // Already-read bookkeeping.
     std::map<std::string, std::vector<bool>> alreadyRead;   // script name to a mark per block

@@ -8,6 +8,8 @@
 #include "platform/IPlatform.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "display/Stage.h"
+#include "display/Tween.h"
+#include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/MemorySurface.h"
@@ -123,6 +125,32 @@ TEST_F(CMainWindowFixture, StillPictureIsPresentedOnceAndAgainOnExpose)
     EXPECT_EQ(window().GetPresentCount(), 1);
     EXPECT_EQ(RunWith(CWindowEvent::EXPOSED, 40), 40);
     EXPECT_EQ(window().GetPresentCount(), 2);
+}
+
+TEST_F(CMainWindowFixture, EachFrameAdvancesTheTweensAndShowsWhatTheyMoved)
+{
+    CStage& stage = *main.GetEngine().GetStage();
+    std::shared_ptr<ILayer> image = stage.GetRenderer()->CreateLayer();
+    auto picture = std::make_shared<CSurface>();
+    picture->Create(8, 8, ISurface::BITS_32, 0);
+    picture->Fill(0xFFFFFFFFu);
+    image->SetSurface(picture);
+    stage.GetRoot()->Set("x", std::make_shared<CVelmoraLayer>(stage.GetRenderer(), CLayerSet::KIND_LAYER, image));
+    stage.Flip();
+    std::shared_ptr<ILayer> x = stage.GetRoot()->Find("x");
+    x->SetLeft(-1);
+    std::vector<int32_t> lefts;
+    main.SetFrameHook([&](int frame) {
+        lefts.push_back(x->GetLeft());
+        return frame < 12;
+    });
+    // One step every 16 ms: one step per frame at 60 frames per second.
+    RegisterTween(std::make_unique<TTween<int32_t>>([x](int32_t v) { x->SetLeft(v); }, 0, 1000, 16000, 0));
+    const int before = window().GetPresentCount();
+    main.Run();
+    DeleteAllTweens();
+    EXPECT_EQ(window().GetPresentCount() - before, 12);
+    EXPECT_EQ(lefts, (std::vector<int32_t>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(MainWindowSoftware, WindowShrunkToFitTheDesktopEndsStartUp)

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "display/Tween.h"
+#include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "tests/display/DisplayTestUtil.h"
 
@@ -120,6 +122,47 @@ TEST_F(VelmoraLayerTest, BusyWhileATweenOfAShownBackPageLayerRuns)
     // Only what is on the back page counts.
     root->Set("c", nullptr);
     EXPECT_FALSE(root->IsBusy(active));
+}
+
+TEST_F(VelmoraLayerTest, FinishingAndDeletingEndTheLayersTweens)
+{
+    root->Set("x", Wrap(Fake("x")));
+    root->Commit();
+    std::shared_ptr<ILayer> x = root->Find("x");
+    int completions = 0;
+    auto slide = std::make_unique<TTween<int32_t>>([x](int32_t v) { x->SetLeft(v); }, 0, 100, 1000, 0);
+    slide->SetCompletion([&completions] { ++completions; });
+    const int32_t slideId = RegisterTween(std::move(slide));
+    Layer(x)->AddTween(slideId);
+    UpdateTweens(0);
+    UpdateTweens(500);
+    EXPECT_EQ(x->GetLeft(), 50);
+    EXPECT_TRUE(root->IsBusy());
+
+    Layer(x)->FinishTweens();
+    EXPECT_EQ(x->GetLeft(), 100);
+    EXPECT_EQ(completions, 1);
+    // The layer forgets the tween at once; the registry deletes it with its next update.
+    EXPECT_FALSE(root->IsBusy());
+    EXPECT_TRUE(IsTweenActive(slideId));
+    UpdateTweens(516);
+    EXPECT_FALSE(IsTweenActive(slideId));
+    EXPECT_EQ(x->GetLeft(), 100);
+
+    // A deleted layer stops its tweens: nothing is set on it again.
+    int32_t seen = -1;
+    auto probe = std::make_unique<TTween<int32_t>>([&seen](int32_t v) { seen = v; }, 0, 100, 1000, 0);
+    probe->SetCompletion([&completions] { ++completions; });
+    const int32_t id = RegisterTween(std::move(probe));
+    Layer(x)->AddTween(id);
+    root->Set("x", nullptr);
+    root->Commit();
+    x.reset();
+    UpdateTweens(532);
+    EXPECT_EQ(seen, -1);
+    EXPECT_FALSE(IsTweenActive(id));
+    EXPECT_EQ(completions, 1);
+    DeleteAllTweens();
 }
 
 TEST_F(VelmoraLayerTest, ClonesKeepTheClassAndTheThreshold)
