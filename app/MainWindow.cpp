@@ -8,6 +8,7 @@
 #include "lua/Lua.h"
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
+#include "sound/AudioStream.h"
 
 namespace {
 const int RETURN_KEY = 13;
@@ -15,7 +16,8 @@ const int F4_KEY = 115;
 }
 
 CMainWindow::CMainWindow(IPlatform& platform, const CFileFactory& files)
-    : CGameApplication(platform.GetClock()), CGameWindow(platform.GetWindow()), platform(platform), files(files)
+    : CGameApplication(platform.GetClock()), CGameWindow(platform.GetWindow()), platform(platform), files(files),
+      mixer(std::make_shared<CMixer>()), audio(std::make_unique<CAudioStream>(mixer, platform.GetAudioOutput()))
 {
 }
 
@@ -146,6 +148,7 @@ void CMainWindow::Update()
     uint32_t now = fps.Now();
     if (core->GetStatus() != CVelmora::DIALOG) input->Update(now);
     core->Update(now);
+    audio->Advance(GetFrame());
     if (core->GetStatus() == CVelmora::EXIT) Quit();
     fps.SetFast(core->IsSkipping());
 }
