@@ -8,7 +8,7 @@ std::shared_ptr<CMixerBuffer> CMixer::CreateBuffer(uint32_t sampleRate, uint16_t
 {
     if (sampleRate < minimumRate || sampleRate > maximumRate) return nullptr;
     if ((bitsPerSample != 8 && bitsPerSample != 16) || (channels != 1 && channels != 2)) return nullptr;
-    if (size < static_cast<uint32_t>(channels * (bitsPerSample / 8))) return nullptr;
+    if (size < static_cast<uint32_t>(channels * (bitsPerSample / 8)) || size > maximumSize) return nullptr;
     auto buffer = std::make_shared<CMixerBuffer>(sampleRate, bitsPerSample, channels, size);
     Prune();
     buffers.push_back(buffer);

@@ -16,6 +16,9 @@ public:
     // The sample rates a buffer may have.
     static constexpr uint32_t minimumRate = 100;
     static constexpr uint32_t maximumRate = 200000;
+    // The largest buffer, in bytes: a damaged file that claims more plays nothing rather than
+    // taking the memory it asks for.
+    static constexpr uint32_t maximumSize = 0x0FFFFFFF;
 
     // A new stopped buffer of `size` bytes, or null for a format the mixer cannot play.
     std::shared_ptr<CMixerBuffer> CreateBuffer(uint32_t sampleRate, uint16_t bitsPerSample, uint16_t channels,

@@ -149,5 +149,6 @@ TEST(Mixer, RefusesFormatsItCannotPlay)
     EXPECT_FALSE(mixer.CreateBuffer(44100, 24, 2, 64));
     EXPECT_FALSE(mixer.CreateBuffer(44100, 16, 3, 64));
     EXPECT_FALSE(mixer.CreateBuffer(44100, 16, 2, 3));
+    EXPECT_FALSE(mixer.CreateBuffer(44100, 16, 2, CMixer::maximumSize + 1));
     EXPECT_TRUE(mixer.CreateBuffer(44100, 16, 2, 4));
 }
