@@ -11,9 +11,11 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "platform/IPlatform.h"
+#include "platform/headless/HeadlessAudioOutput.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "script/core/Velmora.h"
+#include "sound/Mixer.h"
 
 uint32_t CGameRun::ComputeStyle()
 {
@@ -36,6 +38,7 @@ bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, co
             return true;
         }
     }
+    if (ConfigureAudioOut(arguments, launchFolder, error)) return true;
     auto path = arguments.find("drive");
     if (path == arguments.end()) return false;
     if (!arguments.count("headless")) {
@@ -48,6 +51,25 @@ bool CGameRun::Configure(const std::map<std::string, std::string>& arguments, co
     for (const auto& [frame, event] : drive.GetEvents())
         if (CDrivePlayer::Check(event, error)) return true;
     driven = true;
+    return false;
+}
+
+bool CGameRun::ConfigureAudioOut(const std::map<std::string, std::string>& arguments,
+                                 const std::string& launchFolder, std::string& error)
+{
+    auto path = arguments.find("audio-out");
+    if (path == arguments.end()) return false;
+    auto* output = dynamic_cast<CHeadlessAudioOutput*>(&platform.GetAudioOutput());
+    if (!output) {
+        error = "-audio-out needs -headless";
+        return true;
+    }
+    std::string file = path->second;
+    if (!file.empty() && file[0] != '/' && !launchFolder.empty()) file = launchFolder + "/" + file;
+    if (path->second.empty() || output->SetFile(file, static_cast<int>(CMixer::outputRate))) {
+        error = "-audio-out cannot write \"" + file + "\"";
+        return true;
+    }
     return false;
 }
 

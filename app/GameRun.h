@@ -1,5 +1,6 @@
 // CGameRun: the game from the window's creation to its end, with the headless options: a frame
-// limit (-frames N) and a drive file of scripted input (-drive FILE).
+// limit (-frames N), a drive file of scripted input (-drive FILE) and the sound capture
+// (-audio-out FILE.wav).
 #pragma once
 
 #include <map>
@@ -30,6 +31,9 @@ public:
 private:
     // Tells about drive events the run ended before; true when one of them was a screenshot,
     // a picture the drive file asked for and did not get.
+    // -audio-out FILE: the headless run writes its mixed sound to FILE; true on failure.
+    bool ConfigureAudioOut(const std::map<std::string, std::string>& arguments, const std::string& launchFolder,
+                           std::string& error);
     static bool ReportUnplayed(const CDrivePlayer& player, int framesRun);
 
     IPlatform& platform;

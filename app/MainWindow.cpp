@@ -9,6 +9,7 @@
 #include "lua/Lua.h"
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
+#include "sound/AudioStream.h"
 
 namespace {
 const int RETURN_KEY = 13;
@@ -16,7 +17,8 @@ const int F4_KEY = 115;
 }
 
 CMainWindow::CMainWindow(IPlatform& platform, const CFileFactory& files)
-    : CGameApplication(platform.GetClock()), CGameWindow(platform.GetWindow()), platform(platform), files(files)
+    : CGameApplication(platform.GetClock()), CGameWindow(platform.GetWindow()), platform(platform), files(files),
+      mixer(std::make_shared<CMixer>()), audio(std::make_unique<CAudioStream>(mixer, platform.GetAudioOutput()))
 {
 }
 
@@ -149,6 +151,7 @@ void CMainWindow::Update()
     UpdateTweens(now);
     if (core->GetStatus() != CVelmora::DIALOG) input->Update(now);
     core->Update(now);
+    audio->Advance(GetFrame());
     if (core->GetStatus() == CVelmora::EXIT) Quit();
     fps.SetFast(core->IsSkipping());
 }

@@ -1,6 +1,7 @@
 // CMainWindow: the game window and the application in one. It owns the input object and the
 // engine core, turns window events into engine calls (close and window buttons, Alt+Enter,
-// the wheel, screen-saver endings) and runs one engine step per frame.
+// the wheel, screen-saver endings) and runs one engine step per frame, then mixes that
+// frame's sound.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,10 @@
 #include "app/GameApplication.h"
 #include "app/GameWindow.h"
 
+class CAudioStream;
 class CFileFactory;
 class CInput;
+class CMixer;
 class CVelmora;
 class IPlatform;
 
@@ -28,6 +31,8 @@ public:
 
     CVelmora& GetEngine() { return *core; }
     CInput& GetInput() { return *input; }
+    // The software mixer that the sound players of this window play through.
+    const std::shared_ptr<CMixer>& GetMixer() const { return mixer; }
 
 protected:
     void OnEvent(const CWindowEvent& event) override;
@@ -48,6 +53,8 @@ private:
     const CFileFactory& files;
     std::unique_ptr<CInput> input;
     std::unique_ptr<CVelmora> core;
+    std::shared_ptr<CMixer> mixer;
+    std::unique_ptr<CAudioStream> audio;
     bool screenSaver = false;
     bool cursorSeen = false;
     int firstCursorX = 0, firstCursorY = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/IAudioOutput.h"
 #include "platform/IClock.h"
 #include "platform/IInputDevice.h"
 #include "platform/IMessageBox.h"
@@ -19,6 +20,8 @@ public:
     virtual IInputDevice& GetInputDevice() = 0;
     // The game window (one per process), created on first use.
     virtual IWindow& GetWindow() = 0;
+    // The sound output; it opens only when something is to be heard.
+    virtual IAudioOutput& GetAudioOutput() = 0;
 };
 
 // Starts the backend named `name` ("sdl" or "headless"); an empty name takes the first backend

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/headless/HeadlessAudioOutput.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -31,11 +32,13 @@ public:
     IMessageBox& GetMessageBox() override { return box; }
     IInputDevice& GetInputDevice() override { return input; }
     IWindow& GetWindow() override { return window; }
+    IAudioOutput& GetAudioOutput() override { return audio; }
 private:
     CVirtualClock clock;
     CStderrMessageBox box;
     CHeadlessInput input;
     CHeadlessWindow window;
+    CHeadlessAudioOutput audio;
 };
 }
 

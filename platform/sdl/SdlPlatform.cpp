@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -36,6 +37,7 @@ class CSdlPlatform : public IPlatform {
 public:
     ~CSdlPlatform() override
     {
+        audio.Close();
         window.Destroy();   // before SDL itself goes
         SDL_Quit();
     }
@@ -44,11 +46,13 @@ public:
     IMessageBox& GetMessageBox() override { return box; }
     IInputDevice& GetInputDevice() override { return input; }
     IWindow& GetWindow() override { return window; }
+    IAudioOutput& GetAudioOutput() override { return audio; }
 private:
     CMonotonicClock clock;
     CSdlMessageBox box;
     CSdlInput input;
     CSdlWindow window;
+    CSdlAudioOutput audio;
 };
 }
 

@@ -5,6 +5,8 @@
 # Each line of CASE/expected-stderr.txt must appear in standard error.
 # Each CASE/expected-NAME.png must match the picture NAME.png that the run wrote (a drive
 # file's shot), within CASE/tolerance (default 0) per channel.
+# With CASE/audio.sha256, the run also captures its sound (-audio-out) and the capture's
+# SHA-256 must be the one given (captures are the same bit for bit on every run).
 # On a mismatch the actual output, pictures and difference pictures are kept next to the
 # build as actual-<case>.txt, actual-<case>-NAME.png and diff-<case>-NAME.png.
 set -u
@@ -19,7 +21,9 @@ args=()
 [ -f "$case_dir/args" ] && read -r -a args < "$case_dir/args"
 drive=()
 [ -f "$case_dir/drive.txt" ] && drive=(-drive "$work/drive.txt")
-"$engine" "$work" -headless "${args[@]}" "${drive[@]}" > "$work/.actual" 2> "$work/.stderr"
+audio=()
+[ -f "$case_dir/audio.sha256" ] && audio=(-audio-out "$work/.audio.wav")
+"$engine" "$work" -headless "${args[@]}" "${drive[@]}" "${audio[@]}" > "$work/.actual" 2> "$work/.stderr"
 status=$?
 expected_status=0
 [ -f "$case_dir/status" ] && expected_status=$(cat "$case_dir/status")
@@ -36,6 +40,14 @@ if [ -f "$case_dir/expected-stderr.txt" ]; then
       ok=0
     fi
   done < "$case_dir/expected-stderr.txt"
+fi
+if [ -f "$case_dir/audio.sha256" ]; then
+  actual_sum=$(sha256sum < "$work/.audio.wav" 2>/dev/null | cut -d' ' -f1)
+  if [ "$actual_sum" != "$(cat "$case_dir/audio.sha256")" ]; then
+    [ -f "$work/.audio.wav" ] && cp "$work/.audio.wav" "actual-$name.wav"
+    echo "sound capture differs (SHA-256 $actual_sum)"
+    ok=0
+  fi
 fi
 tolerance=0
 [ -f "$case_dir/tolerance" ] && tolerance=$(cat "$case_dir/tolerance")
