@@ -48,6 +48,7 @@ void CVelmora::RegisterTags()
         {"macroadd", &CVelmora::TagMacroAdd},
         {"macrodel", &CVelmora::TagMacroDel},
     };
+    RegisterLayerTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)
