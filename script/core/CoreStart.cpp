@@ -84,6 +84,8 @@ void CVelmora::ResetState()
     rightClickMode = false;
     rightClickDepth = 0;
     keyEvents.clear();
+    soundFinishEvents.clear();
+    layerRecord.Clear();
     for (CScriptBlock& event : systemEvents) event = CScriptBlock();
     for (std::string& hook : luaHooks) hook.clear();
     ResetTweens();

@@ -49,6 +49,7 @@ void CVelmora::RegisterTags()
         {"macrodel", &CVelmora::TagMacroDel},
     };
     RegisterTweenTags();
+    RegisterLayerTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

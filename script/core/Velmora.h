@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "script/ScriptBlock.h"
+#include "script/core/LayerRecord.h"
 #include "script/core/LogBuffer.h"
 
 class CEngineInput;
@@ -91,6 +92,11 @@ public:
     size_t GetCallDepth() const;
     // Draws from the engine's generator: 0 to 65535.
     int Random();
+    // What the layer tags recorded: per layer path, the blocks that built the layer.
+    const CLayerRecord& GetLayerRecord() const { return layerRecord; }
+    // The sound side tells the core that the music ("") or the channel `id` finished: the
+    // block that setonsoundfinish stored for it runs (deferred while the status defers events).
+    void OnSoundFinished(const std::string& id);
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -208,6 +214,24 @@ private:
     void TagTweenSetEnd(CScriptBlock& block, bool restoring);
     std::function<void()> MakeTweenCompletion(const CScriptBlock& block, bool restoring);
     void ResetTweens();
+    // Layer tags (LayerTags.cpp, LayerEditTags.cpp) and event binding tags (EventTags.cpp).
+    void RegisterLayerTags();
+    void TagLyc(CScriptBlock& block, bool restoring);
+    void TagLydel(CScriptBlock& block, bool restoring);
+    void TagLyprop(CScriptBlock& block, bool restoring);
+    void TagLyedit(CScriptBlock& block, bool restoring);
+    void TagLydrag(CScriptBlock& block, bool restoring);
+    void TagLyevent(CScriptBlock& block, bool restoring);
+    void TagFlip(CScriptBlock& block, bool restoring);
+    void TagSetOn(CScriptBlock& block, bool restoring);
+    void TagDelOn(CScriptBlock& block, bool restoring);
+    // Removes the layer at id with everything below it and, unless restoring, its record.
+    void RemoveLayerTree(const std::string& id, bool restoring);
+    void LogSurfaceReport();
+    // "script(line): [tag attribute="value"] text", text given in UTF-8.
+    void LogTagProblem(int level, const CScriptBlock& block, const char* attribute, const char* text);
+    // The event action of a binding tag: dispatches a copy of the block.
+    std::function<void()> MakeEventAction(int kind, bool penetration, const CScriptBlock& block);
 
     const CFileFactory& files;
     CInput* rawInput;
@@ -239,6 +263,8 @@ private:
     std::deque<CScriptBlock> deferredHandlers;
     CScriptBlock systemEvents[SYSTEM_EVENT_COUNT];
     std::map<int, CScriptBlock> keyEvents;
+    std::map<std::string, CScriptBlock> soundFinishEvents;   // "" is the music
+    CLayerRecord layerRecord;
 
     // The tween queue open between tweenset and /tweenset, the paths its tweens drive, and
     // whether one of them makes the script wait once the queue starts.
