@@ -22,6 +22,13 @@ void CLayerRecord::MergeProperties(const std::string& path, const CScriptBlock& 
     blocks.push_back(block);
 }
 
+void CLayerRecord::RemoveTag(const std::string& path, const std::string& tag)
+{
+    auto entry = paths.find(path);
+    if (entry == paths.end()) return;
+    std::erase_if(entry->second, [&](const CScriptBlock& block) { return block.GetName() == tag; });
+}
+
 const CLayerRecord::CBlocks* CLayerRecord::Find(const std::string& path) const
 {
     auto it = paths.find(path);

@@ -19,6 +19,8 @@ public:
     // attribute replaces the earlier one), so repeated moves do not grow the record.
     void MergeProperties(const std::string& path, const CScriptBlock& block);
     void Remove(const std::string& path) { paths.erase(path); }
+    // Drops the blocks of one tag from path (the tweens of a layer whose tweens were deleted).
+    void RemoveTag(const std::string& path, const std::string& tag);
     void Clear() { paths.clear(); }
     // Null when nothing is recorded for path.
     const CBlocks* Find(const std::string& path) const;

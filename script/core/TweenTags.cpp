@@ -9,6 +9,7 @@
 #include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "script/core/Caret.h"
+#include "script/core/TweenRecord.h"
 #include "script/core/Velmora.h"
 
 namespace {
@@ -129,8 +130,19 @@ void CVelmora::TagLyTween(CScriptBlock& block, bool restoring)
         else stage->GetMessageLayerTweens()[messageLayer].insert(tweenId);
         if (sync) SetStatus(WAIT);
     }
-    // The layer command record keeps MakeTweenRecord (TweenRecord.h) of this block once the
-    // record exists, unless restoring.
+    if (!restoring && layer) RecordTween(id, block);
+}
+
+// A loaded game shows the tween again: an endless or deleting tween as its own block, a finite
+// one as the lyprop of the value it ends at.
+void CVelmora::RecordTween(const std::string& id, const CScriptBlock& block)
+{
+    const int32_t loops = block.Has("loop") ? Number(block, "loop") : block.Has("repeat") ? Number(block, "repeat") : 0;
+    const int32_t yoyos = block.Has("loop") || block.Has("repeat") || !block.Has("yoyo") ? 0 : Number(block, "yoyo");
+    // Counts below -1 run without end, as -1 does.
+    const CTweenRecord record = MakeTweenRecord(block, loops < 0 ? -1 : loops, yoyos < 0 ? -1 : yoyos, Flag(block, "delete"));
+    if (record.restart) layerRecord.Append(id, record.block);
+    else layerRecord.MergeProperties(id, record.block);
 }
 
 // The first that applies: the end of a sync wait, deleting the layer, or the event action of
@@ -161,7 +173,7 @@ std::function<void()> CVelmora::MakeTweenCompletion(const CScriptBlock& block, b
     return nullptr;
 }
 
-void CVelmora::TagLyTweenDel(CScriptBlock& block, bool)
+void CVelmora::TagLyTweenDel(CScriptBlock& block, bool restoring)
 {
     if (!stage) return;
     const std::string& id = block.Get("id");
@@ -175,7 +187,7 @@ void CVelmora::TagLyTweenDel(CScriptBlock& block, bool)
         if (entry != sets.end())
             for (int32_t tweenId : std::set<int32_t>(entry->second)) CompleteTween(tweenId);
     }
-    // The layer command record drops the layer's lytween blocks here once it exists.
+    if (!restoring) layerRecord.RemoveTag(id, "lytween");
 }
 
 void CVelmora::TagTweenSet(CScriptBlock&, bool)

@@ -213,6 +213,7 @@ private:
     void TagTweenSet(CScriptBlock& block, bool restoring);
     void TagTweenSetEnd(CScriptBlock& block, bool restoring);
     std::function<void()> MakeTweenCompletion(const CScriptBlock& block, bool restoring);
+    void RecordTween(const std::string& id, const CScriptBlock& block);
     void ResetTweens();
     // Layer tags (LayerTags.cpp, LayerEditTags.cpp) and event binding tags (EventTags.cpp).
     void RegisterLayerTags();

@@ -251,3 +251,30 @@ TEST(TweenRecord, EndlessAndDeletingTweensRestartOthersLeaveTheirEndValue)
         EXPECT_EQ(record.block.GetAttributes(), (CScriptBlock::Attributes{{"id", "a.b"}, {"left", c.value}}));
     }
 }
+
+// What a loaded game will replay: a finite tween leaves the lyprop of its end value (merged with
+// the layer's other properties), an endless one its own block, which lytweendel takes out again.
+TEST(TweenTags, TweensKeepTheirPlaceInTheLayerRecord)
+{
+    CTweenGame game("[lyc id=c color=ff0000 width=4 height=4]\n[lyprop id=c top=3]\n"
+                    "[lytween id=c param=left from=0 to=40 time=100]\n"
+                    "[lytween id=c param=alpha from=0 to=255 time=100 loop=-1]\n[@]\n");
+    game.Frame();
+    const CLayerRecord::CBlocks* blocks = game.harness.core.GetLayerRecord().Find("c");
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_EQ(blocks->size(), 3u);
+    EXPECT_EQ((*blocks)[0].GetName(), "lyc");
+    EXPECT_EQ((*blocks)[1].GetName(), "lyprop");
+    EXPECT_EQ((*blocks)[1].Get("top"), "3");
+    EXPECT_EQ((*blocks)[1].Get("left"), "40");
+    EXPECT_EQ((*blocks)[2].GetName(), "lytween");
+    EXPECT_EQ((*blocks)[2].Get("param"), "alpha");
+
+    CTweenGame deleted("[lyc id=c color=ff0000 width=4 height=4]\n"
+                       "[lytween id=c param=alpha from=0 to=255 time=100 loop=-1]\n[lytweendel id=c]\n[@]\n");
+    deleted.Frame();
+    blocks = deleted.harness.core.GetLayerRecord().Find("c");
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_EQ(blocks->size(), 1u);
+    EXPECT_EQ((*blocks)[0].GetName(), "lyc");
+}
