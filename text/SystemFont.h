@@ -23,8 +23,9 @@ public:
     static std::string FindFaceFile(const std::string& family, bool& bold, bool& italic);
     // The installed family name that a Windows face name stands for ("" when it is none).
     static std::string MapWindowsFace(const std::string& family);
-    // The family names of every installed face, each once, sorted.
-    static std::vector<std::string> ListFamilies();
+    // The family names (UTF-8) of the installed scalable faces that draw Japanese, each once,
+    // in fontconfig's order; with `monospace` only fixed-pitch (and dual-width) ones.
+    static std::vector<std::string> ListFaces(bool monospace);
 
     int GetHalfWidthAdvance() const { return halfAdvance; }
 

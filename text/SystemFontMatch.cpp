@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <set>
 
 #include "text/SystemFont.h"
 
@@ -73,20 +72,31 @@ std::string CSystemFont::FindFaceFile(const std::string& family, bool& bold, boo
     return reinterpret_cast<const char*>(path);
 }
 
-std::vector<std::string> CSystemFont::ListFamilies()
+std::vector<std::string> CSystemFont::ListFaces(bool monospace)
 {
-    std::set<std::string> names;
+    std::vector<std::string> names;
     CPattern pattern(FcPatternCreate());
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_FONTFORMAT, nullptr);
+    if (pattern) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
     FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern.get(), objects) : nullptr;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
         FcChar8* family = nullptr;
-        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
-            names.insert(reinterpret_cast<const char*>(family));
+        FcChar8* format = nullptr;
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
+        if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch)
+            continue;
+        // Scalable outline faces only, as the game's face lists expect.
+        const std::string kind = reinterpret_cast<const char*>(format);
+        if ((kind != "TrueType" && kind != "CFF") || (monospace && spacing != FC_MONO && spacing != FC_DUAL)) continue;
+        const std::string name = reinterpret_cast<const char*>(family);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     if (fonts) FcFontSetDestroy(fonts);
     if (objects) FcObjectSetDestroy(objects);
-    return std::vector<std::string>(names.begin(), names.end());
+    return names;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
