@@ -1,11 +1,11 @@
 // 2,000 distinct Japanese glyphs at 24 px: plain FreeType rendering (load and render, the
 // reference), the font renderer drawing them the first time with outline and shadow into the
-// atlas, and fetching them again from the cache, all in the same iteration. Counters:
+// atlas, and fetching them again from the cache, all in the same iteration, in processor time. Counters:
 // "first_x_plain" is first rendering over plain FreeType; "cached_ns" the cached fetch per
 // glyph in nanoseconds and "cached_x_plain" that over the plain rendering of one glyph.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <ft2build.h>
@@ -19,11 +19,12 @@
 namespace {
 const char* const fontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 const int glyphCount = 2000;
-using CClock = std::chrono::steady_clock;
-
-double Seconds(CClock::time_point since)
+// The thread's own processor time, so other processes on the machine do not count.
+double Now()
 {
-    return std::chrono::duration<double>(CClock::now() - since).count();
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
 // Ideographs the face has, from U+4E00 on.
@@ -50,12 +51,12 @@ void BM_JapaneseGlyphs(benchmark::State& state)
     double plain = 0, first = 0, cached = 0;
     int round = 0;
     for (auto _ : state) {
-        auto start = CClock::now();
+        double start = Now();
         for (int code : codes) {
             FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_RENDER);
             benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
         }
-        plain += Seconds(start);
+        plain += Now() - start;
 
         // A face name of its own each round ("/./" inserted), so the cache starts empty for it.
         std::string name = fontFile;
@@ -67,12 +68,12 @@ void BM_JapaneseGlyphs(benchmark::State& state)
         renderer.SetFont(name, 128, 24, false, false, false, false);
         renderer.SetShadow(true);
         renderer.SetOutline(true);
-        start = CClock::now();
+        start = Now();
         for (int code : codes) benchmark::DoNotOptimize(renderer.RenderGlyph(code, 0xFFFFFF, 0x000000, 0x402000));
-        first += Seconds(start);
-        start = CClock::now();
+        first += Now() - start;
+        start = Now();
         for (int code : codes) benchmark::DoNotOptimize(renderer.RenderGlyph(code, 0xFFFFFF, 0x000000, 0x402000));
-        cached += Seconds(start);
+        cached += Now() - start;
     }
     const double n = static_cast<double>(codes.size());
     state.counters["first_x_plain"] = first / plain;

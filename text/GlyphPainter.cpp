@@ -17,14 +17,20 @@ struct CColor {
 // outside it are dropped.
 class CCanvas {
 public:
-    CCanvas(ISurface& surface, const CRect& rect) : surface(surface), rect(rect) {}
-    int Width() const { return rect.GetWidth(); }
-    int Height() const { return rect.GetHeight(); }
+    CCanvas(ISurface& surface, const CRect& rect) : width(rect.GetWidth()), height(rect.GetHeight())
+    {
+        rows.reserve(height);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* line = surface.GetLine(rect.GetY() + y);
+            rows.push_back(line ? line + rect.GetX() * 4 : nullptr);
+        }
+    }
+    int Width() const { return width; }
+    int Height() const { return height; }
     uint8_t* At(int x, int y)
     {
-        if (x < 0 || y < 0 || x >= Width() || y >= Height()) return nullptr;
-        uint8_t* line = surface.GetLine(rect.GetY() + y);
-        return line ? line + (rect.GetX() + x) * 4 : nullptr;
+        if (x < 0 || y < 0 || x >= width || y >= height || !rows[y]) return nullptr;
+        return rows[y] + x * 4;
     }
     void Put(int x, int y, const CColor& c, int alpha)
     {
@@ -37,12 +43,14 @@ public:
     }
     void Row(int y, const CColor& c)
     {
-        for (int x = 0; x < Width(); ++x) Put(x, y, c, 255);
+        for (int x = 0; x < width; ++x) Put(x, y, c, 255);
     }
 
 private:
-    ISurface& surface;
-    CRect rect;
+    int width;
+    int height;
+    // Start of each row of the rectangle on the page (null where the page has none).
+    std::vector<uint8_t*> rows;
 };
 
 // Coverage of bitmap pixel (x, y): the byte itself, or the alpha of a colour pixel.
@@ -73,22 +81,35 @@ void PaintShadow(const CGlyph& glyph, CCanvas& canvas, const CColor& shadow, int
         }
 }
 
-// The outline: every inked pixel raises its eight neighbours to its coverage.
+// The outline: every inked pixel raises its eight neighbours to its coverage, so each mask
+// pixel is the largest coverage around it, the pixel itself left out. Computed as the 3-wide
+// maximum of the rows above and below and the 2-neighbour maximum of its own row.
 std::vector<uint8_t> OutlineMask(const CGlyph& glyph, int width, int height)
 {
-    std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < glyph.bitmapRows; ++y)
+    // Coverage placed at (left + 1, top + 1) with a clear border of one pixel all round.
+    const int w = width + 2, h = height + 2;
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < glyph.bitmapRows; ++y) {
+        const int ty = glyph.top + 2 + y;
         for (int x = 0; x < glyph.bitmapWidth; ++x) {
-            const int c = Coverage(glyph, x, y);
-            if (c == 0) continue;
-            const int cx = glyph.left + 1 + x, cy = glyph.top + 1 + y;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = cx + dx, ny = cy + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                    uint8_t& m = mask[static_cast<size_t>(ny) * width + nx];
-                    if (m < c) m = static_cast<uint8_t>(c);
-                }
+            const int tx = glyph.left + 2 + x;
+            if (tx < w && ty < h) ink[static_cast<size_t>(ty) * w + tx] = static_cast<uint8_t>(Coverage(glyph, x, y));
+        }
+    }
+    std::vector<uint8_t> wide(ink.size(), 0), sides(ink.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &ink[static_cast<size_t>(y) * w];
+        for (int x = 1; x + 1 < w; ++x) {
+            const uint8_t around = std::max(row[x - 1], row[x + 1]);
+            sides[static_cast<size_t>(y) * w + x] = around;
+            wide[static_cast<size_t>(y) * w + x] = std::max(around, row[x]);
+        }
+    }
+    std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y + 1) * w + x + 1;
+            mask[static_cast<size_t>(y) * width + x] = std::max({wide[at - w], wide[at + w], sides[at]});
         }
     return mask;
 }
@@ -129,7 +150,8 @@ void BlendOver(uint8_t* p, const CColor& source, int c)
     const double scale = alpha / 255.0;
     auto channel = [&](int s, int old) {
         const int mixed = s * c / 256 + old * (255 - c) / 256;
-        const int value = static_cast<int>(mixed / scale);
+        // Opaque results (most of a glyph) divide by exactly 1.
+        const int value = alpha == 255 ? mixed : static_cast<int>(mixed / scale);
         return static_cast<uint8_t>(std::min(value, 255));
     };
     p[0] = channel(source.b, p[0]);
