@@ -49,18 +49,20 @@ void CFontRenderer::SetCharset(int mode)
 bool CFontRenderer::SetFont(const std::string& newFace, int charset, int newSize, bool bold, bool italic, bool underline,
                             bool strikeout)
 {
-    face = newFace;
-    size = static_cast<uint8_t>(newSize);
-    SetFlag(BOLD, bold);
-    SetFlag(ITALIC, italic);
-    SetFlag(UNDERLINE, underline);
-    SetFlag(STRIKEOUT, strikeout);
     for (const auto& font : chain) {
         if (font && !font->Open(newFace, charset, newSize, bold, italic)) {
             current = font;
+            face = newFace;
+            size = static_cast<uint8_t>(newSize);
+            SetFlag(BOLD, bold);
+            SetFlag(ITALIC, italic);
+            SetFlag(UNDERLINE, underline);
+            SetFlag(STRIKEOUT, strikeout);
             return false;
         }
     }
+    // Face, size and style keep describing the current font, so that the glyphs it draws
+    // are cached under its own key.
     return true;
 }
 

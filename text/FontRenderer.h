@@ -54,7 +54,7 @@ public:
     void SetCharset(int mode);
     int GetCharset() const { return charsetMode; }
     // Opens the face on the first chain member that accepts it; true when none does (the
-    // current font then stays as it was).
+    // current font, face, size and style then stay as they were).
     bool SetFont(const std::string& face, int charset, int size, bool bold, bool italic, bool underline, bool strikeout);
     void SetShadow(bool on) { SetFlag(SHADOW, on); }
     void SetOutline(bool on) { SetFlag(OUTLINE, on); }

@@ -89,14 +89,16 @@ TEST_F(FontRendererTest, FirstAcceptingFontOfTheChainBecomesCurrent)
     EXPECT_EQ(renderer.GetCurrentFont(), system);
     EXPECT_EQ(renderer.GetFace(), "other");
 
-    // When nothing accepts the face the current font stays; face, size and flags follow the call.
+    // When nothing accepts the face, the font, face, size and style all stay, so glyphs of
+    // the old font are not cached under the new size.
     CFontRenderer picky = Make({file});
     picky.SetShadow(true);
     EXPECT_FALSE(picky.SetFont("file", 128, 20, false, false, false, false));
     EXPECT_TRUE(picky.SetFont("nobody", 128, 30, true, true, true, true));
     EXPECT_EQ(picky.GetCurrentFont(), file);
-    EXPECT_EQ(picky.GetSize(), 30);
-    EXPECT_TRUE(picky.IsBold() && picky.IsShadow());
+    EXPECT_EQ(picky.GetFace(), "file");
+    EXPECT_EQ(picky.GetSize(), 20);
+    EXPECT_TRUE(!picky.IsBold() && !picky.IsUnderline() && picky.IsShadow());
 }
 
 TEST_F(FontRendererTest, CharCodesAndLeadBytes)
