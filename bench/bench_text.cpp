@@ -1,8 +1,9 @@
 // 2,000 distinct Japanese glyphs at 24 px: plain FreeType rendering (load and render, the
 // reference), the font renderer drawing them the first time with outline and shadow into the
-// atlas, and fetching them again from the cache, all in the same iteration, in processor time. Counters:
-// "first_x_plain" is first rendering over plain FreeType; "cached_ns" the cached fetch per
-// glyph in nanoseconds and "cached_x_plain" that over the plain rendering of one glyph.
+// atlas, and fetching them again from the cache, all in the same iteration, in processor
+// time. Counters: "first_x_plain" is first rendering over plain FreeType; "bare_x_plain" the same first
+// rendering without outline and shadow; "cached_ns" the cached fetch per glyph in nanoseconds
+// and "cached_x_plain" that over the plain rendering of one glyph.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -48,7 +49,7 @@ void BM_JapaneseGlyphs(benchmark::State& state)
     FT_Request_Size(face, &request);
     const std::vector<int> codes = Ideographs(face);
     auto gdi = std::make_shared<CGdiRenderer>();
-    double plain = 0, first = 0, cached = 0;
+    double plain = 0, first = 0, cached = 0, bare = 0;
     int round = 0;
     for (auto _ : state) {
         double start = Now();
@@ -74,9 +75,18 @@ void BM_JapaneseGlyphs(benchmark::State& state)
         start = Now();
         for (int code : codes) benchmark::DoNotOptimize(renderer.RenderGlyph(code, 0xFFFFFF, 0x000000, 0x402000));
         cached += Now() - start;
+
+        // The same glyphs once more without outline and shadow (another cache key): the
+        // renderer's own cost apart from the effects.
+        renderer.SetShadow(false);
+        renderer.SetOutline(false);
+        start = Now();
+        for (int code : codes) benchmark::DoNotOptimize(renderer.RenderGlyph(code, 0xFFFFFF, 0x000000, 0x402000));
+        bare += Now() - start;
     }
     const double n = static_cast<double>(codes.size());
     state.counters["first_x_plain"] = first / plain;
+    state.counters["bare_x_plain"] = bare / plain;
     state.counters["cached_ns"] = cached / state.iterations() / n * 1e9;
     state.counters["cached_x_plain"] = cached / plain;
     FT_Done_Face(face);
