@@ -11,7 +11,7 @@ packages=(
   liblua5.1-0-dev libogg-dev libvorbis-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libgl-dev
   # tests, fuzzers and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth fonts-ipafont
+  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth fonts-ipafont fonts-dejavu-core
 )
 
 missing=()

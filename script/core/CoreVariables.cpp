@@ -2,6 +2,7 @@
 // of each call level, and the reset at start.
 #include "base/DynamicVariables.h"
 #include "script/core/Caret.h"
+#include "script/core/FontVarForm.h"
 #include "script/core/Velmora.h"
 #include "script/variables/SystemVariables.h"
 #include "script/variables/VarCommand.h"
@@ -67,7 +68,7 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
         varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
         varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
     }
-    // Forms that read message layers, sounds or fonts arrive with those subsystems.
-    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()))
-        RunScreenVarForm(block.GetAttributes());
+    // Forms that read message layers or sounds arrive with those subsystems.
+    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()) && !RunScreenVarForm(block.GetAttributes()))
+        RunFontVarForm(block.GetAttributes(), *variables);
 }
