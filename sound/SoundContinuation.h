@@ -2,6 +2,7 @@
 // without a gap, with the file of the same name ending in "_b".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "files/File.h"
@@ -11,4 +12,13 @@ namespace SoundContinuation {
 std::string GetName(const std::string& path);
 // Opens the "_b" file with a fresh object of `current`'s class; null when there is none.
 CFilePtr Open(const CFile& current);
+// The data size of the "_b" part that follows `current`, read by a decoder of type TSound
+// (0 when there is none).
+template <class TSound> int32_t MeasureLoopPart(const CFile* current)
+{
+    if (!current) return 0;
+    CFilePtr next = Open(*current);
+    TSound part;
+    return next && !part.Open(next) ? static_cast<int32_t>(part.GetDataSize()) : 0;
+}
 }

@@ -143,11 +143,6 @@ void CVorbis::Rewind()
 
 uint32_t CVorbis::GetLoopPartSize()
 {
-    if (loopPartSize >= 0) return static_cast<uint32_t>(loopPartSize);
-    loopPartSize = 0;
-    if (!file) return 0;
-    CFilePtr next = SoundContinuation::Open(*file);
-    CVorbis part;
-    if (next && !part.Open(next)) loopPartSize = static_cast<int32_t>(part.GetDataSize());
+    if (loopPartSize < 0) loopPartSize = SoundContinuation::MeasureLoopPart<CVorbis>(file.get());
     return static_cast<uint32_t>(loopPartSize);
 }

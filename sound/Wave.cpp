@@ -104,11 +104,6 @@ void CWave::Rewind()
 
 uint32_t CWave::GetLoopPartSize()
 {
-    if (loopPartSize >= 0) return static_cast<uint32_t>(loopPartSize);
-    loopPartSize = 0;
-    if (!file) return 0;
-    CFilePtr next = SoundContinuation::Open(*file);
-    CWave part;
-    if (next && !part.Open(next)) loopPartSize = static_cast<int32_t>(part.GetDataSize());
+    if (loopPartSize < 0) loopPartSize = SoundContinuation::MeasureLoopPart<CWave>(file.get());
     return static_cast<uint32_t>(loopPartSize);
 }
