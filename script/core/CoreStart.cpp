@@ -14,6 +14,7 @@
 #include "script/core/Velmora.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
+#include "sound/SoundManager.h"
 
 CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
     : files(files), rawInput(rawInput), variables(std::make_unique<CVelmoraVariables>()),
