@@ -125,6 +125,19 @@ TEST(SoundScenario, EffectFadeOutAndVolumeVariables)
     EXPECT_EQ(Rms(capture.left, 9 * WINDOW, 4 * WINDOW), 0);
 }
 
+TEST(SoundScenario, ChannelGainVariableAffectsOnlyItsChannel)
+{
+    // Channel a on the left, b on the right; only b's gain variable is set, after both start.
+    CCapture capture = RunGame("[seplay id=\"a\" file=\"tone\" pan=\"-1000\"]\n"
+                               "[seplay id=\"b\" file=\"tone\" pan=\"1000\"]\n[wait time=200]\n"
+                               "[var name=\"s.segain.b\" data=\"250\"]\n[wait time=300]\n");
+    ASSERT_EQ(capture.run.status, 0) << capture.run.err;
+    ASSERT_GE(capture.left.size(), size_t(5 * WINDOW));
+    EXPECT_NEAR(Rms(capture.right, 0, WINDOW), AMPLITUDE, AMPLITUDE * 0.01);
+    EXPECT_NEAR(Rms(capture.left, 3 * WINDOW, 2 * WINDOW), AMPLITUDE, AMPLITUDE * 0.01);
+    EXPECT_NEAR(Rms(capture.right, 3 * WINDOW, 2 * WINDOW), AMPLITUDE / 4, AMPLITUDE * 0.01);
+}
+
 TEST(SoundScenario, MissingFileIsReportedAndPlaysNothing)
 {
     CCapture capture = RunGame("[splay file=\"nothing\"]\n[seplay id=\"x\" file=\"nothing\"]\n[wait time=200]\n");
