@@ -10,6 +10,7 @@
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
 #include "sound/AudioStream.h"
+#include "sound/SoundPlayer.h"
 
 namespace {
 const int RETURN_KEY = 13;
@@ -40,6 +41,7 @@ bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeigh
     screenSaver = config.GetBool("ini.ScreenSaver");
     input = std::make_unique<CInput>(platform.GetInputDevice());
     core = std::make_unique<CVelmora>(files, input.get());
+    core->CreateSound(std::make_shared<CSoundPlayerFactory>(mixer));
     IClock& clock = platform.GetClock();
     core->SetScriptHost(std::make_unique<CLua>(*core, [&clock] { return clock.GetMilliseconds(); }));
     IMessageBox& box = platform.GetMessageBox();

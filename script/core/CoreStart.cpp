@@ -14,6 +14,7 @@
 #include "script/core/Velmora.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
+#include "sound/SoundManager.h"
 
 CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
     : files(files), rawInput(rawInput), variables(std::make_unique<CVelmoraVariables>()),
@@ -84,7 +85,6 @@ void CVelmora::ResetState()
     rightClickMode = false;
     rightClickDepth = 0;
     keyEvents.clear();
-    soundFinishEvents.clear();
     layerRecord.Clear();
     for (CScriptBlock& event : systemEvents) event = CScriptBlock();
     for (std::string& hook : luaHooks) hook.clear();

@@ -24,6 +24,7 @@ void CVelmora::Update(uint32_t time)
     now = time;
     retiredScripts.clear();   // no block of theirs is running between frames
     if (stage) stage->Update();
+    UpdateSound();
     // Debug mode 2: this is where the debug channel will send logBuffer.Take() each frame;
     // until it exists the buffer only keeps the newest text.
     clickTaken[0] = clickTaken[1] = false;
@@ -277,7 +278,7 @@ bool CVelmora::CheckWaits()
             caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
     }
     if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0) return true;
-    return false;
+    return caret->waitSound && IsSoundWaitOver();
 }
 
 bool CVelmora::OnWindowButton(int button)

@@ -17,7 +17,8 @@ int SuffixIndex(const std::string& tag)
 
 const int PUSH = LayerAttributes::POINTER_EVENTS;
 const int SOUND_FINISH = PUSH + 1;
-const int FIRST_SYSTEM = SOUND_FINISH + 1;   // the rest follow CVelmora::SYSTEM_EVENT
+const int FIRST_SYSTEM = SOUND_FINISH + 1;   // the rest follow CVelmora::SYSTEM_EVENT; sound ends
+                                             // are the sound tags' own
 }
 
 std::function<void()> CVelmora::MakeEventAction(int kind, bool penetration, const CScriptBlock& block)
@@ -43,8 +44,6 @@ void CVelmora::TagSetOn(CScriptBlock& original, bool restoring)
         if (!restoring) layerRecord.Append(id, original);
     } else if (index == PUSH) {
         keyEvents[std::atoi(block.Get("key").c_str())] = block;
-    } else if (index == SOUND_FINISH) {
-        soundFinishEvents[block.Get("id")] = block;
     } else {
         SetSystemEvent(static_cast<SYSTEM_EVENT>(index - FIRST_SYSTEM), block);
     }
@@ -63,17 +62,8 @@ void CVelmora::TagDelOn(CScriptBlock& block, bool restoring)
         if (!restoring) layerRecord.Append(id, block);
     } else if (index == PUSH) {
         keyEvents.erase(std::atoi(block.Get("key").c_str()));
-    } else if (index == SOUND_FINISH) {
-        soundFinishEvents.erase(block.Get("id"));
     } else {
         SetSystemEvent(static_cast<SYSTEM_EVENT>(index - FIRST_SYSTEM), CScriptBlock());
     }
 }
 
-void CVelmora::OnSoundFinished(const std::string& id)
-{
-    auto event = soundFinishEvents.find(id);
-    if (event == soundFinishEvents.end()) return;
-    // Like rollout and drag events, sound ends are never swallowed by another event.
-    DispatchEvent(ILayer::EVENT_ROLLOUT, true, event->second);
-}

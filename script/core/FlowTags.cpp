@@ -101,9 +101,14 @@ void CVelmora::TagWait(CScriptBlock& block, bool)
 {
     int inputMode = AttributeNumber(block, "input");
     if (inputMode == 2 && IsSkipping()) return;
-    // The sound, video and effect forms arrive with their subsystems; the time form is here.
-    caret->waitUntil = now + static_cast<uint32_t>(AttributeNumber(block, "time"));
-    if (caret->waitUntil == 0) caret->waitUntil = 1;   // 0 means "no timed wait"
+    // The video and effect forms arrive with their subsystems.
+    if (block.Has("se")) {
+        caret->waitSound = true;
+        caret->soundHandle = SeChannel(block.Get("se"));
+    } else {
+        caret->waitUntil = now + static_cast<uint32_t>(AttributeNumber(block, "time"));
+        if (caret->waitUntil == 0) caret->waitUntil = 1;   // 0 means "no timed wait"
+    }
     if (inputMode == 1) {
         caret->clickEndsWait = true;
         SetStatus(CLICK_WAIT);

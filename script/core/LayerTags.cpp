@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include <string_view>
+
 #include "base/Charset.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
@@ -60,6 +62,8 @@ void CVelmora::RegisterLayerTags()
     };
     for (const auto& [name, handler] : layerTags) tags[name] = handler;
     for (const char* suffix : LayerAttributes::EVENT_SUFFIXES) {
+        // Sound ends bind to the playing sound itself: the sound tags own that pair.
+        if (std::string_view(suffix) == "soundfinish") continue;
         tags[std::string("seton") + suffix] = &CVelmora::TagSetOn;
         tags[std::string("delon") + suffix] = &CVelmora::TagDelOn;
     }

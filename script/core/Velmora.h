@@ -29,6 +29,8 @@ class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
+class CSoundManager;
+class ISoundPlayerFactory;
 class IEngineInput;
 class IScriptHost;
 class IWindow;
@@ -94,13 +96,13 @@ public:
     int Random();
     // What the layer tags recorded: per layer path, the blocks that built the layer.
     const CLayerRecord& GetLayerRecord() const { return layerRecord; }
-    // The sound side tells the core that the music ("") or the channel `id` finished: the
-    // block that setonsoundfinish stored for it runs (deferred while the status defers events).
-    void OnSoundFinished(const std::string& id);
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
     bool CreateStage(IWindow& window, bool forceSoftware);
+    // The music and effect managers, playing through players of the factory, and the sound
+    // tags that drive them (SoundTags.cpp).
+    void CreateSound(std::shared_ptr<ISoundPlayerFactory> playerFactory);
     // Null until CreateStage (the core also runs without a screen).
     CStage* GetStage() { return stage.get(); }
     // How scripts learn whether the window is in full screen.
@@ -233,6 +235,25 @@ private:
     void LogTagProblem(int level, const CScriptBlock& block, const char* attribute, const char* text);
     // The event action of a binding tag: dispatches a copy of the block.
     std::function<void()> MakeEventAction(int kind, bool penetration, const CScriptBlock& block);
+    // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
+    void RegisterSoundTags();
+    void UpdateSound();
+    bool IsSoundWaitOver();
+    void TagSPlay(CScriptBlock& block, bool restoring);
+    void TagSStop(CScriptBlock& block, bool restoring);
+    void TagSePlay(CScriptBlock& block, bool restoring);
+    void TagSeStop(CScriptBlock& block, bool restoring);
+    void TagSXFade(CScriptBlock& block, bool restoring);
+    void TagSFade(CScriptBlock& block, bool restoring);
+    void TagSPan(CScriptBlock& block, bool restoring);
+    void TagSeFade(CScriptBlock& block, bool restoring);
+    void TagSePan(CScriptBlock& block, bool restoring);
+    void TagSetOnSoundFinish(CScriptBlock& block, bool restoring);
+    void TagDelOnSoundFinish(CScriptBlock& block, bool restoring);
+    bool FindFinishTarget(const CScriptBlock& block, CSoundManager*& manager, int& n);
+    // Gain, pan and play of a sound just created by a tag; false when it could not be made.
+    bool StartSound(CSoundManager& manager, int n, const CScriptBlock& block, bool loop);
+    int SeChannel(const std::string& id) const;
 
     const CFileFactory& files;
     CInput* rawInput;
@@ -264,7 +285,6 @@ private:
     std::deque<CScriptBlock> deferredHandlers;
     CScriptBlock systemEvents[SYSTEM_EVENT_COUNT];
     std::map<int, CScriptBlock> keyEvents;
-    std::map<std::string, CScriptBlock> soundFinishEvents;   // "" is the music
     CLayerRecord layerRecord;
 
     // The tween queue open between tweenset and /tweenset, the paths its tweens drive, and
@@ -272,6 +292,16 @@ private:
     std::unique_ptr<CTweenQueue> openQueue;
     std::set<std::string> queuedPaths;
     bool queuedSync = false;
+
+    // Sound: the music and effect managers, the current and the fading previous track, the
+    // effect channels by name, and what a loaded save must restart: the looping music and
+    // the tags of the effect channels (an empty tag for one that plays once).
+    std::unique_ptr<CSoundManager> bgmManager, seManager;
+    int currentBgm = 0, previousBgm = 0;
+    std::map<std::string, int> seChannels;
+    bool bgmActive = false;
+    CScriptBlock bgmTag;
+    std::map<std::string, CScriptBlock> seTags;
 
     // Already-read bookkeeping.
     std::map<std::string, std::vector<bool>> alreadyRead;   // script name to a mark per block
