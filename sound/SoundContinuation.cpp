@@ -1,6 +1,8 @@
 // Naming and opening the loop part of an intro file.
 #include "sound/SoundContinuation.h"
 
+#include <algorithm>
+
 #include "files/FileName.h"
 
 namespace SoundContinuation {
@@ -22,4 +24,15 @@ CFilePtr Open(const CFile& current)
     return file;
 }
 
+}
+
+int SoundContinuation::ContinueWith(ISound& sound, CFilePtr current, char* destination, int size)
+{
+    CFilePtr next = Open(*current);
+    if (!next) return 0;
+    if (sound.Open(next)) {
+        sound.Open(current);
+        return 0;
+    }
+    return size > 0 ? std::max(0, sound.Read(destination, size)) : 0;
 }

@@ -115,24 +115,12 @@ int CVorbis::Read(void* destination, int size)
         } else if (got == OV_HOLE) {
             continue;  // a damaged page: skip it and go on with the next good one
         } else if (got == 0) {
-            return done + Continue(out + done, size - done);
+            return done + SoundContinuation::ContinueWith(*this, file, out + done, size - done);
         } else {
             break;  // any other decoding error ends delivery with what was decoded
         }
     }
     return done;
-}
-
-int CVorbis::Continue(char* destination, int size)
-{
-    CFilePtr next = SoundContinuation::Open(*file);
-    if (!next) return 0;
-    CFilePtr previous = file;
-    if (Open(next)) {
-        Open(previous);
-        return 0;
-    }
-    return size > 0 ? std::max(0, Read(destination, size)) : 0;
 }
 
 void CVorbis::Rewind()

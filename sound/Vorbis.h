@@ -32,7 +32,6 @@ private:
     // Opens the decoder on `bytes` from their start; true when it refuses them.
     bool StartDecoder();
     void Drop();
-    int Continue(char* destination, int size);
 
     CFilePtr file;
     std::vector<unsigned char> bytes;

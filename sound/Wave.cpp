@@ -80,19 +80,8 @@ int CWave::Read(void* destination, int size)
     uint32_t got = wanted ? file->Read(destination, wanted) : 0;
     position += got;
     if (position < dataSize) return static_cast<int>(got);
-    return static_cast<int>(got) + Continue(static_cast<char*>(destination) + got, size - static_cast<int>(got));
-}
-
-int CWave::Continue(char* destination, int size)
-{
-    CFilePtr next = SoundContinuation::Open(*file);
-    if (!next) return 0;
-    CFilePtr previous = file;
-    if (Open(next)) {
-        Open(previous);
-        return 0;
-    }
-    return size > 0 ? Read(destination, size) : 0;
+    return static_cast<int>(got) +
+           SoundContinuation::ContinueWith(*this, file, static_cast<char*>(destination) + got, size - static_cast<int>(got));
 }
 
 void CWave::Rewind()

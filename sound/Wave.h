@@ -19,8 +19,6 @@ private:
     // Moves the file to the body of the next chunk named `id`; true when there is none.
     static bool FindChunk(CFile& file, const char* id, uint32_t& size);
     bool ReadFormat(CFile& file, uint32_t size);
-    // Goes on with the "_b" file once this one is exhausted; returns the bytes it added.
-    int Continue(char* destination, int size);
 
     CFilePtr file;
     bool opened = false;
