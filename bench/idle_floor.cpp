@@ -8,18 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/resource.h>
 
-namespace {
-// CPU seconds and peak memory of this process, for the benchmark script.
-void ReportUsage()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("cpu %.3f s, peak %.1f MB\n", cpu, usage.ru_maxrss / 1024.0);
-}
-}
+#include "bench/IdleUsage.h"
 
 int main(int argc, char** argv)
 {

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/MainWindow.h"
 #include "base/DynamicVariables.h"
+#include "bench/IdleUsage.h"
 #include "bench/scene/ReferenceScene.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
@@ -24,14 +24,6 @@ namespace {
 const int WIDTH = 1280;
 const int HEIGHT = 720;
 
-// CPU seconds and peak memory of this process, for the benchmark script.
-void ReportUsage()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("cpu %.3f s, peak %.1f MB\n", cpu, usage.ru_maxrss / 1024.0);
-}
 }
 
 int main(int argc, char** argv)
