@@ -159,13 +159,7 @@ std::function<void()> CVelmora::MakeTweenCompletion(const CScriptBlock& block, b
     if (Flag(block, "delete")) {
         return [this, block, restoring] {
             CScriptBlock copy = block;
-            auto lydel = tags.find("lydel");
-            if (lydel != tags.end()) {
-                (this->*lydel->second)(copy, restoring);
-            } else if (stage) {
-                std::set<std::string> removed;
-                stage->RemoveLayer(copy.Get("id"), removed);
-            }
+            TagLydel(copy, restoring);
         };
     }
     if (block.Has("file") || block.Has("label") || block.Has("handler"))
