@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "display/AnimationLayer.h"
 #include "display/TweenRegistry.h"
 
 namespace {
@@ -36,12 +37,21 @@ CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND k
 CVelmoraLayer::~CVelmoraLayer()
 {
     ClearTweens();
-    if (!surfaces || kind != KIND_LAYER) return;
+    if (!surfaces) return;
+    if (kind == KIND_OBJECT) HandAnimationImagesBack();
+    if (kind != KIND_LAYER) return;
     std::shared_ptr<ISurface> fore = content[foreDisplay] ? content[foreDisplay]->GetSurface() : nullptr;
     if (fore) surfaces->Release(fore);
     if (backDisplay == foreDisplay || !content[backDisplay]) return;
     std::shared_ptr<ISurface> back = content[backDisplay]->GetSurface();
     if (back && back != fore) surfaces->Release(back);
+}
+
+// An animation's pages share one list of the frame images, which empties as it hands them back.
+void CVelmoraLayer::HandAnimationImagesBack()
+{
+    for (int32_t page : {foreDisplay, backDisplay})
+        if (auto* animation = dynamic_cast<CAnimationLayer*>(display[page].get())) animation->HandImagesBack(*surfaces);
 }
 
 std::shared_ptr<CLayerSet> CVelmoraLayer::NewSet() const

@@ -25,7 +25,8 @@ public:
                            std::shared_ptr<ISurfaceManager> surfaces = nullptr);
     CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, KIND kind, std::shared_ptr<IDisplayObject> object,
                   std::shared_ptr<ISurfaceManager> surfaces = nullptr);
-    // The tweens of a deleted layer stop without touching it again; its pages' images go back.
+    // The tweens of a deleted layer stop without touching it again; its pages' images (or an
+    // animation's frame images) go back.
     ~CVelmoraLayer() override;
 
     std::shared_ptr<IDisplayObject> Clone(bool copyValues) override;
@@ -62,6 +63,8 @@ protected:
     std::shared_ptr<CLayerSet> NewSet() const override;
 
 private:
+    void HandAnimationImagesBack();
+
     std::shared_ptr<ISurfaceManager> surfaces;
     int32_t alphaThreshold = 255;
     bool singlePage = false;

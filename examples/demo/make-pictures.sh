@@ -25,3 +25,12 @@ $im -size 200x60 xc:none -fill '#305080' -draw 'roundrectangle 0,0 199,59 14,14'
 $im -size 200x60 xc:none -fill '#f0f0f0' -draw 'polygon 84,16 84,44 120,30' -depth 8 "$tmp/label.png"
 $im "$tmp/plate.png" "$tmp/label.png" -composite "$tmp/merged.png"
 $im "$tmp/merged.png" "$tmp/plate.png" "$tmp/label.png" -depth 8 -type TrueColorAlpha image/button.psd
+# A twinkling star: four 48 x 48 frames of a soft glow growing and shrinking, for an animation.
+radii=(6 11 16 11)
+for i in 0 1 2 3; do
+  r=${radii[$i]}
+  $im -size 48x48 xc:none \
+    -fill '#fff6d060' -draw "circle 24,24 24,$((18 - r))" \
+    -fill '#fffbe8' -draw "circle 24,24 24,$((24 - r))" \
+    -depth 8 -define png:exclude-chunk=date,time PNG32:image/star$i.png
+done

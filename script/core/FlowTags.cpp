@@ -47,6 +47,7 @@ void CVelmora::RegisterTags()
         {"loop", &CVelmora::TagCondition},
         {"macroadd", &CVelmora::TagMacroAdd},
         {"macrodel", &CVelmora::TagMacroDel},
+        {"anime", &CVelmora::TagAnime},
     };
     RegisterTweenTags();
     RegisterLayerTags();

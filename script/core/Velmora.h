@@ -32,6 +32,8 @@ class CTweenQueue;
 class CSoundManager;
 class ISoundPlayerFactory;
 class IEngineInput;
+class ILayer;
+class ISurface;
 class IScriptHost;
 class IWindow;
 
@@ -228,6 +230,10 @@ private:
     void TagFlip(CScriptBlock& block, bool restoring);
     void TagSetOn(CScriptBlock& block, bool restoring);
     void TagDelOn(CScriptBlock& block, bool restoring);
+    // Animation layers (AnimeTag.cpp).
+    void TagAnime(CScriptBlock& block, bool restoring);
+    void InitAnimation(CScriptBlock& block, bool restoring, std::shared_ptr<ILayer> frame,
+                       std::shared_ptr<ISurface> image);
     // Removes the layer at id with everything below it and, unless restoring, its record.
     void RemoveLayerTree(const std::string& id, bool restoring);
     void LogSurfaceReport();
