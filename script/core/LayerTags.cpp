@@ -81,6 +81,9 @@ void CVelmora::TagLyc(CScriptBlock& block, bool restoring)
     const std::shared_ptr<CSurfaceManager>& surfaces = stage->GetSurfaceManager();
     const std::shared_ptr<IGraphicsRenderer>& renderer = stage->GetRenderer();
     const std::string& id = block.Get("id");
+    // An empty path names no place below the root; refused before anything is obtained (a
+    // layer stored under "" would still be drawn).
+    if (id.empty()) return LogTagProblem(1, block, "id", BAD_PLACE);
     std::shared_ptr<ISurface> image = block.Has("file") ? surfaces->Get(block.Get("file")) : nullptr;
     if (!image) image = MakeColorSurface(*renderer, block);
     if (!image) return LogTagProblem(1, block, "file", FILE_FAILED);
@@ -106,7 +109,7 @@ void CVelmora::TagLyc(CScriptBlock& block, bool restoring)
     // From here on the set owns the image: destroying it hands the image back.
     auto layer = std::make_shared<CVelmoraLayer>(renderer, CLayerSet::KIND_LAYER, content, surfaces);
     stage->GetRoot()->Set(id, layer);
-    if (id.empty() || stage->GetRoot()->Find(id) != layer) return LogTagProblem(1, block, "id", BAD_PLACE);
+    if (stage->GetRoot()->Find(id) != layer) return LogTagProblem(1, block, "id", BAD_PLACE);
     if (!restoring) layerRecord.Start(id, block);
 }
 
