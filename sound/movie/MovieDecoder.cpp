@@ -243,6 +243,8 @@ CMovieDecoder::~CMovieDecoder() = default;
 
 bool CMovieDecoder::Open(const CFilePtr& file)
 {
+    // Problems with game data are the engine's to report, not FFmpeg's on standard error.
+    av_log_set_level(AV_LOG_QUIET);
     state = std::make_unique<CState>();
     CState& s = *state;
     s.file = file;
