@@ -37,8 +37,7 @@ void CVelmora::ShowMja(CScriptBlock& block, bool restoring)
     CFilePtr file = files.Create();
     if (file->Open(name.c_str()) && file->Open((name + ".mja").c_str())) return LogTagProblem(1, block, "file", NOT_FOUND);
     const std::shared_ptr<IGraphicsRenderer>& renderer = stage->GetRenderer();
-    std::shared_ptr<IGraphicsRenderer> maker = renderer;
-    auto mja = std::make_shared<CMja>([this] { return now; }, [maker] { return maker->CreateSurface(); });
+    auto mja = std::make_shared<CMja>([this] { return now; }, [renderer] { return renderer->CreateSurface(); });
     const bool loop = block.Has("loop") && block.Get("loop") != "0";
     if (mja->Open(renderer->CreateSurface(), file, loop)) return LogTagProblem(1, block, "file", NOT_SUPPORTED);
     std::shared_ptr<ILayer> content = renderer->CreateLayer();
