@@ -1,15 +1,16 @@
 // Video at 1280 x 720 on the software renderer. BM_MjaLayerFrame decodes and shows one new MJA
 // frame per engine frame (the stage's update and render); BM_PlainJpegDecode decodes the same
 // frames with plain libjpeg-turbo into a buffer; "x_memcpy" is each one's time over a memcpy of
-// the frame measured in this run. BM_MovieSecond plays one second of a 1280 x 720 movie at 30
+// the frame measured in this run. Times are the thread's processor time, so the ratios hold on
+// a loaded machine. BM_MovieSecond plays one second of a 1280 x 720 movie at 30
 // pictures a second (60 engine frames: picture, sound mixed, the stage rendered);
 // "core_share" is its processor time over the second it lasts (below 0.25: under a quarter of
 // one core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
@@ -32,17 +33,24 @@ const int WIDTH = 1280;
 const int HEIGHT = 720;
 const size_t FRAME_BYTES = size_t(WIDTH) * HEIGHT * 4;
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
 double CopySeconds()
 {
     static double seconds = [] {
         std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
         double best = 1e9;
         for (int round = 0; round < 200; round++) {
-            auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             std::memcpy(to.data(), from.data(), FRAME_BYTES);
             benchmark::DoNotOptimize(to.data());
             benchmark::ClobberMemory();
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best, ThreadSeconds() - start);
         }
         return best;
     }();
@@ -159,10 +167,10 @@ void BM_MjaLayerFrame(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         now += 34;   // a new frame every engine frame
-        auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         screen.stage->Update();
         screen.stage->Render();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     ReportAgainstCopy(state, seconds);
 }
@@ -175,7 +183,7 @@ void BM_PlainJpegDecode(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const std::string& jpeg = Frames()[k++ % 4];
-        auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         jpeg_decompress_struct info{};
         jpeg_error_mgr error{};
         info.err = jpeg_std_error(&error);
@@ -191,7 +199,7 @@ void BM_PlainJpegDecode(benchmark::State& state)
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
         benchmark::DoNotOptimize(pixels.data());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     ReportAgainstCopy(state, seconds);
 }

@@ -106,8 +106,6 @@ public:
     void CreateSound(std::shared_ptr<ISoundPlayerFactory> playerFactory);
     // Null until CreateStage (the core also runs without a screen).
     CStage* GetStage() { return stage.get(); }
-    // The full-window movie player; null until the first movie.
-    CVideo* GetVideo() { return video.get(); }
     // How scripts learn whether the window is in full screen.
     void SetFullScreenQuery(std::function<bool()> query) { isFullScreen = std::move(query); }
 
