@@ -1,12 +1,15 @@
 // MJA animations: frames on the clock once and in a loop, colour and alpha surfaces, and
 // damaged files (cut, lengths past the end, broken pictures) showing the last good frame or
-// nothing. Frames are told apart by their background: red, green, blue, white.
+// nothing; and the layer that shows one. Frames are told apart by their background: red,
+// green, blue, white.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "display/VelmoraLayer.h"
 #include "graphics/MemorySurface.h"
 #include "graphics/image/Mja.h"
+#include "tests/display/DisplayTestUtil.h"
 #include "tests/image/ImageTestUtil.h"
 #include "tests/support/MemoryFile.h"
 
@@ -159,6 +162,34 @@ TEST(Mja, DamagedFilesShowTheLastGoodFrameOrNothing)
         EXPECT_EQ(seen, c.shown);
         EXPECT_FALSE(player.mja.IsPlaying());
     }
+}
+
+TEST(Mja, LayerShowsNewFramesOnBothPagesAndReleasesTheAnimation)
+{
+    uint32_t now = 0;
+    auto mja = std::make_shared<CMja>([&now] { return now; }, [] { return std::make_shared<CSurface>(); });
+    ASSERT_FALSE(mja->Open(std::make_shared<CSurface>(), std::make_shared<CMemoryFile>(VideoFixture("anim.mja")), false));
+    auto fore = std::make_shared<CFakeLayer>("fore", std::make_shared<CVisitLog>());
+    fore->SetSurface(mja->GetSurface());
+    auto layer = std::make_shared<CVelmoraLayer>(nullptr, CLayerSet::KIND_LAYER, fore);
+    layer->SetAttachment(mja);
+    auto* back = dynamic_cast<CFakeLayer*>(layer->MakeBackDisplay().get());
+    ASSERT_NE(back, fore.get());
+    std::weak_ptr<CMja> animation = mja;
+    mja.reset();
+
+    layer->Update(CMatrix2D(), 255.0f);   // starts the clock
+    now = 150;
+    layer->Update(CMatrix2D(), 255.0f);
+    std::shared_ptr<ISurface> shown = animation.lock()->GetSurface();
+    EXPECT_EQ(fore->GetSurface(), shown);
+    EXPECT_EQ(back->GetSurface(), shown);
+    EXPECT_TRUE(layer->IsAttachmentBusy());
+    now = 1000;
+    layer->Update(CMatrix2D(), 255.0f);
+    EXPECT_FALSE(layer->IsAttachmentBusy());
+    layer.reset();
+    EXPECT_TRUE(animation.expired());
 }
 
 }
