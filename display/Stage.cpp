@@ -78,6 +78,12 @@ void CStage::RememberAbove()
     for (const auto& [name, entry] : messageLayers) drawnAbove.emplace_back(entry.layer.get(), entry.placed);
 }
 
+void CStage::SetWindowOverlay(std::shared_ptr<IDisplayObject> object)
+{
+    if (object != windowOverlay) CChangeSignal::Raise();
+    windowOverlay = std::move(object);
+}
+
 void CStage::SetTransitionState(int state)
 {
     if (state != transitionState) CChangeSignal::Raise();
@@ -108,6 +114,7 @@ void CStage::Render()
     for (const std::shared_ptr<ILayer>& bar : sideBars) {
         if (bar) bar->Draw(identity, 255.0f);
     }
+    if (windowOverlay) windowOverlay->Draw(identity, 255.0f);
     renderer->EndFrame();
     // What drawing itself changed (an offscreen picture placed anew) is on this picture.
     drawnGeneration = CChangeSignal::GetGeneration();

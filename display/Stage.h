@@ -114,6 +114,10 @@ public:
     // The picture tiled into the side bars (an empty one leaves them black). The stage loads
     // its first one from CSettings::sidePicture through the surface manager.
     void SetSidePicture(std::shared_ptr<ISurface> picture);
+    // An object drawn last, over everything, in window pixels (a full-window movie); null for
+    // none. The stage only draws it: its owner updates it.
+    void SetWindowOverlay(std::shared_ptr<IDisplayObject> object);
+    const std::shared_ptr<IDisplayObject>& GetWindowOverlay() const { return windowOverlay; }
     // The screenshot copy kept by the screenshot tags.
     const std::shared_ptr<CSurface>& GetScreenshot() const { return screenshot; }
 
@@ -139,6 +143,7 @@ private:
     bool refresh = true;
     std::map<std::string, CMessageLayer> messageLayers;
     std::map<std::string, std::shared_ptr<IDisplayObject>> overlays;
+    std::shared_ptr<IDisplayObject> windowOverlay;
     float viewScale = 1.0f;
     float viewOffsetX = 0.0f;
     float viewOffsetY = 0.0f;

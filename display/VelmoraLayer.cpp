@@ -1,7 +1,8 @@
 // CVelmoraLayer: single pages, event switches through containers, busy query, drag
-// suspension, subtree paths and handing images back on destruction.
+// suspension, subtree paths, handing images back on destruction and advancing an attachment.
 #include "display/VelmoraLayer.h"
 
+#include "display/ILayerAttachment.h"
 #include "display/ISurfaceManager.h"
 
 #include <initializer_list>
@@ -83,6 +84,18 @@ std::shared_ptr<IDisplayObject> CVelmoraLayer::MakeBackDisplay()
     // The back page's copy of a suspended layer is suspended as well.
     if (separating) dragSuspended[backDisplay] = dragSuspended[foreDisplay];
     return back;
+}
+
+void CVelmoraLayer::Update(const CMatrix2D& parent, float parentAlpha)
+{
+    // The image is set again even when it is the same object: its pixels changed in place.
+    if (attachment && attachment->Update()) SetSurface(attachment->GetSurface());
+    CLayerSet::Update(parent, parentAlpha);
+}
+
+bool CVelmoraLayer::IsAttachmentBusy() const
+{
+    return attachment && attachment->IsBusy();
 }
 
 void CVelmoraLayer::SetEventEnabled(EVENT_TYPE type, bool enabled)

@@ -1,7 +1,7 @@
 // CVelmoraLayer: the layer set of the engine's tree. It adds the alpha threshold, single-page
 // holders (objects that cannot be copied to a back page), the tweens started on the layer,
-// drag suspension, collecting the paths of a subtree, and handing its images back to the
-// surface manager when it is destroyed.
+// drag suspension, collecting the paths of a subtree, handing its images back to the surface
+// manager when it is destroyed, and an attachment (a moving picture) advanced while it is shown.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "display/LayerSet.h"
 
+class ILayerAttachment;
 class ISurfaceManager;
 
 class CVelmoraLayer : public CLayerSet {
@@ -30,6 +31,8 @@ public:
     ~CVelmoraLayer() override;
 
     std::shared_ptr<IDisplayObject> Clone(bool copyValues) override;
+    // The attachment advances first; a new picture of it becomes the content's image.
+    void Update(const CMatrix2D& parent, float parentAlpha) override;
     // Single-page layers return the fore display and never separate their pages.
     std::shared_ptr<IDisplayObject> MakeBackDisplay() override;
     // Image layers: both pages' content; containers: every child of both pages.
@@ -50,6 +53,12 @@ public:
     virtual bool IsBusy(const CTweenQuery& isTweenActive) const;
     // Switches dragging of image layers off (remembering which were draggable) or back on.
     virtual void SuspendDrag(bool suspend);
+    // False without an attachment, else whether the attachment is still going.
+    virtual bool IsAttachmentBusy() const;
+    // Kept for the layer's life and advanced by the update pass of the page shown; copies made
+    // by Clone do not share it.
+    void SetAttachment(std::shared_ptr<ILayerAttachment> value) { attachment = std::move(value); }
+    const std::shared_ptr<ILayerAttachment>& GetAttachment() const { return attachment; }
 
     int32_t GetAlphaThreshold() const { return alphaThreshold; }
     void SetAlphaThreshold(int32_t v) { alphaThreshold = v; }
@@ -70,4 +79,5 @@ private:
     bool singlePage = false;
     std::set<int32_t> tweens;
     bool dragSuspended[2] = {false, false};
+    std::shared_ptr<ILayerAttachment> attachment;
 };

@@ -45,6 +45,7 @@ struct CJpgRead {
     std::vector<uint8_t>* plane = nullptr;   // where a greyscale plane goes instead of a surface
     uint64_t dataSize = 0;
     bool locked = false;
+    bool reuse = false;               // keep a target that already has this size and format
     int width = 0, height = 0;
 };
 
@@ -170,7 +171,10 @@ bool RunDecode(CJpgRead& read, int expectWidth, int expectHeight)
         if (read.plane->size() < static_cast<size_t>(read.width) * read.height)
             read.plane->resize(static_cast<size_t>(read.width) * read.height);
     } else {
-        if (read.target->Create(read.width, read.height, bits, 0)) return true;
+        ISurface& target = *read.target;
+        const bool fits = read.reuse && target.GetWidth() == read.width && target.GetHeight() == read.height &&
+                          target.GetPixelBits() == bits;
+        if (!fits && target.Create(read.width, read.height, bits, 0)) return true;
         read.target->Lock();
         read.locked = true;
     }
@@ -246,6 +250,9 @@ bool CJpg::DecodeMemory(const std::shared_ptr<ISurface>& target, const uint8_t* 
     }
     CJpgRead read;
     read.target = target.get();
+    // Frames of a moving picture come one after another at the same size: the surface (and a
+    // texture behind it) is kept instead of being made anew for each.
+    read.reuse = true;
     read.alpha = alpha ? alphaPlane.data() : nullptr;
     read.dataSize = size;
     return Decode(read, [data, size](CJpgRead& r) { jpeg_mem_src(&r.info, data, static_cast<unsigned long>(size)); }, width,

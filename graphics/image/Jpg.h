@@ -15,7 +15,8 @@ public:
     bool Load(const std::shared_ptr<ISurface>& target, const CFilePtr& file) override;
     // Colour JPEGs become BITS_24 (BITS_32 with an alpha plane), greyscale ones BITS_8; other
     // component counts (CMYK) and a greyscale picture with alpha fail. The alpha plane must be
-    // the picture's size. True on failure, including any error the library reports.
+    // the picture's size. A target that already has the picture's size and format keeps its
+    // memory. True on failure, including any error the library reports.
     bool DecodeMemory(const std::shared_ptr<ISurface>& target, const uint8_t* data, size_t size, const uint8_t* alpha,
                       size_t alphaSize);
 

@@ -15,6 +15,7 @@
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
 #include "sound/SoundManager.h"
+#include "sound/movie/Video.h"
 
 CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
     : files(files), rawInput(rawInput), variables(std::make_unique<CVelmoraVariables>()),
@@ -89,6 +90,7 @@ void CVelmora::ResetState()
     for (CScriptBlock& event : systemEvents) event = CScriptBlock();
     for (std::string& hook : luaHooks) hook.clear();
     ResetTweens();
+    StopMovie();
 }
 
 size_t CVelmora::GetCallDepth() const

@@ -6,6 +6,7 @@
 #include "script/core/Caret.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
+#include "sound/movie/Video.h"
 
 namespace {
 const int DECIDE_ROLE = 0;
@@ -25,6 +26,7 @@ void CVelmora::Update(uint32_t time)
     retiredScripts.clear();   // no block of theirs is running between frames
     if (stage) stage->Update();
     UpdateSound();
+    if (video) video->Update(now);
     // Debug mode 2: this is where the debug channel will send logBuffer.Take() each frame;
     // until it exists the buffer only keeps the newest text.
     clickTaken[0] = clickTaken[1] = false;
@@ -71,8 +73,11 @@ bool CVelmora::RunPass()
             return true;
         }
         return false;
+    case VIDEO:
+        CheckMovie();
+        return false;
     default:
-        // HIDE, BACKLOG, VIDEO, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
+        // HIDE, BACKLOG, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
         // for subsystems that end them.
         return false;
     }
@@ -278,12 +283,14 @@ bool CVelmora::CheckWaits()
             caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
     }
     if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0) return true;
-    return caret->waitSound && IsSoundWaitOver();
+    return (caret->waitSound && IsSoundWaitOver()) || (caret->waitVideo && IsVideoLayerOver());
 }
 
 bool CVelmora::OnWindowButton(int button)
 {
-    if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP) RestoreStatus();
+    if (caret->status == VIDEO) StopMovie();
+    if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO)
+        RestoreStatus();
     SetVariable("s.status.windowbutton", button);
     return !RunHandler(systemEvents[WINDOW_BUTTON]);
 }

@@ -48,6 +48,7 @@ void CVelmora::RegisterTags()
         {"macroadd", &CVelmora::TagMacroAdd},
         {"macrodel", &CVelmora::TagMacroDel},
         {"anime", &CVelmora::TagAnime},
+        {"video", &CVelmora::TagVideo},
     };
     RegisterTweenTags();
     RegisterLayerTags();
@@ -102,10 +103,13 @@ void CVelmora::TagWait(CScriptBlock& block, bool)
 {
     int inputMode = AttributeNumber(block, "input");
     if (inputMode == 2 && IsSkipping()) return;
-    // The video and effect forms arrive with their subsystems.
+    // The effect form arrives with message layers.
     if (block.Has("se")) {
         caret->waitSound = true;
         caret->soundHandle = SeChannel(block.Get("se"));
+    } else if (block.Has("video")) {
+        caret->waitVideo = true;
+        caret->videoLayer = block.Get("video");
     } else {
         caret->waitUntil = now + static_cast<uint32_t>(AttributeNumber(block, "time"));
         if (caret->waitUntil == 0) caret->waitUntil = 1;   // 0 means "no timed wait"

@@ -32,6 +32,7 @@ void CVelmora::CreateSound(std::shared_ptr<ISoundPlayerFactory> playerFactory)
     // The engine outlives neither its file factory nor the managers made here.
     std::shared_ptr<CFileFactory> fileFactory(const_cast<CFileFactory*>(&files), [](CFileFactory*) {});
     std::shared_ptr<CSoundLoaders> loaders = CSoundLoaders::CreateDefault(fileFactory);
+    this->playerFactory = playerFactory;   // movies play their sound through it too
     bgmManager = std::make_unique<CSoundManager>(playerFactory, loaders);
     seManager = std::make_unique<CSoundManager>(playerFactory, loaders);
     RegisterSoundTags();

@@ -30,6 +30,7 @@ class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
 class CSoundManager;
+class CVideo;
 class ISoundPlayerFactory;
 class IEngineInput;
 class ILayer;
@@ -260,6 +261,14 @@ private:
     // Gain, pan and play of a sound just created by a tag; false when it could not be made.
     bool StartSound(CSoundManager& manager, int n, const CScriptBlock& block, bool loop);
     int SeChannel(const std::string& id) const;
+    // Video (VideoTags.cpp): MJA animations on layers, full-window movies with the VIDEO
+    // status and its skip input, and the wait on a video layer.
+    void TagVideo(CScriptBlock& block, bool restoring);
+    void ShowMja(CScriptBlock& block, bool restoring);
+    void PlayMovie(CScriptBlock& block);
+    void CheckMovie();
+    void StopMovie();
+    bool IsVideoLayerOver();
 
     const CFileFactory& files;
     CInput* rawInput;
@@ -308,6 +317,12 @@ private:
     bool bgmActive = false;
     CScriptBlock bgmTag;
     std::map<std::string, CScriptBlock> seTags;
+    std::shared_ptr<ISoundPlayerFactory> playerFactory;
+
+    // The full-window movie (it draws on the stage, declared above, so it goes first) and
+    // what ends it early: 0 nothing, 1 the decide role or skipping, 2 role 1.
+    std::unique_ptr<CVideo> video;
+    int videoSkip = 1;
 
     // Already-read bookkeeping.
     std::map<std::string, std::vector<bool>> alreadyRead;   // script name to a mark per block

@@ -10,3 +10,6 @@ foreach(format png jpg psd)
     endif()
   endforeach()
 endforeach()
+# MJA animations come straight from game data too: the frame list and every frame's pictures.
+velmora_fuzz_target(fuzz_mja SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_mja.cpp DEPENDS velmora_image
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/seeds/mja)
