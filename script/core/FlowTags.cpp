@@ -48,6 +48,7 @@ void CVelmora::RegisterTags()
         {"macroadd", &CVelmora::TagMacroAdd},
         {"macrodel", &CVelmora::TagMacroDel},
     };
+    RegisterMessageTags();
     RegisterTweenTags();
     RegisterLayerTags();
 }
@@ -88,12 +89,13 @@ void CVelmora::TagExit(CScriptBlock&, bool)
 
 void CVelmora::TagStop(CScriptBlock&, bool)
 {
-    // Printed text starts its in-effects here once message layers exist.
+    StartPrintedText();
     SetStatus(STOP);
 }
 
 void CVelmora::TagClickWait(CScriptBlock&, bool)
 {
+    StartPrintedText();
     SetStatus(CLICK_WAIT);
 }
 
@@ -101,13 +103,20 @@ void CVelmora::TagWait(CScriptBlock& block, bool)
 {
     int inputMode = AttributeNumber(block, "input");
     if (inputMode == 2 && IsSkipping()) return;
-    // The video and effect forms arrive with their subsystems.
+    // The video form arrives with its subsystem.
+    const int scenario = AttributeNumber(block, "scenario");
     if (block.Has("se")) {
         caret->waitSound = true;
         caret->soundHandle = SeChannel(block.Get("se"));
+    } else if (scenario == 1) {
+        StartPrintedText();
+        caret->waitInEffects = true;
+    } else if (scenario == 2) {
+        caret->waitOutEffects = true;
     } else {
         caret->waitUntil = now + static_cast<uint32_t>(AttributeNumber(block, "time"));
         if (caret->waitUntil == 0) caret->waitUntil = 1;   // 0 means "no timed wait"
+        StartPrintedText();
     }
     if (inputMode == 1) {
         caret->clickEndsWait = true;
