@@ -54,19 +54,31 @@ CLinkableTextLayer* CVelmora::GetOrCreateMessageLayer(const std::string& name, G
     return entry.text.get();
 }
 
+void CVelmora::CreateMessageLayers()
+{
+    GetOrCreateMessageLayer(BACKLOG_LAYER, GENERAL_KEEP);
+    GetOrCreateMessageLayer("", GENERAL_KEEP);
+    messages->fresh = true;
+}
+
 // Every message layer goes (with its tweens); the backlog's layer and the default one come back.
 void CVelmora::ResetMessageLayers()
 {
     TakeDownClickGlyph();
-    if (stage) {
+    CMessageState& state = *messages;
+    std::map<std::string, CMessageState::CLayer> kept;
+    if (state.fresh) {
+        kept = std::move(state.layers);
+        for (auto& [name, entry] : kept) entry.text->SetCharset(charset);
+    } else if (stage) {
         stage->StopMessageLayerTweens();
-        for (const auto& [name, entry] : messages->layers) {
+        for (const auto& [name, entry] : state.layers) {
             if (entry.general && stage->GetRoot()->Find(name) == entry.general) stage->GetRoot()->Set(name, nullptr);
         }
         stage->GetMessageLayers().clear();
     }
-    CMessageState& state = *messages;
     state = CMessageState();
+    state.layers = std::move(kept);
     state.defaultFont = CTextLayer::CProperty::MakeDefault(charset);
     for (const char* name : {BACKLOG_LAYER, ""}) {
         state.fontStacks[name].push_back(state.defaultFont);

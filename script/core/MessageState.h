@@ -72,4 +72,7 @@ struct CMessageState {
 
     // Whether page ends hand their page to the backlog when rp does not say.
     bool backlogWrite = true;
+    // The layers were made with the stage and nothing has used them yet: the first start keeps
+    // them, so the first picture (drawn before the boot script) already holds them.
+    bool fresh = false;
 };

@@ -84,8 +84,15 @@ void CVelmora::TagRp(CScriptBlock&, bool restoring)
     if (!restoring) {
         // The page goes to the backlog here (unless backlog="0", or the switch is off without
         // the attribute) once the backlog exists; its copy of the font stack is kept already.
-        state.pages[state.currentName].tags.clear();
+        std::vector<CScriptBlock>& record = state.pages[state.currentName].tags;
+        record.clear();
         state.backlogFontStacks[state.currentName] = state.fontStacks[state.currentName];
+        if (state.inRuby) {
+            // A ruby open across the page end goes on collecting: the new page's record opens
+            // it again, so a loaded game finds the whole ruby on the page it ends on.
+            record.emplace_back("ruby", CAttributes{{"text", state.rubyText}}, 0);
+            if (!state.rubyBase.empty()) record.emplace_back("print", CAttributes{{"data", state.rubyBase}}, 0);
+        }
     }
     if (!state.current) return;
     if (IsSkipping()) state.current->Clear();

@@ -246,6 +246,8 @@ private:
     void RegisterMessageTags();
     // The layer of that name, made on first use; null without a stage.
     CLinkableTextLayer* GetOrCreateMessageLayer(const std::string& name, GENERAL_LAYER general);
+    // The layers "backlog" and "" with the stage, so its first picture has them.
+    void CreateMessageLayers();
     void ResetMessageLayers();
     void SelectMessageLayer(const std::string& name);
     void RecordMessageTag(const CScriptBlock& block, bool restoring);

@@ -161,3 +161,21 @@ TEST(MessageTags, WaitsOnTheTextEffects)
     game.Frame(8);
     EXPECT_EQ(game.harness.Var("b"), "1");
 }
+
+TEST(MessageTags, OverflowingRubyGoesOntoTheNextPageWhole)
+{
+    CMessageGame game("[font size=16 rubysize=0 width=32 height=16]\nあい[ruby text=かんじ]漢字[/ruby]\n[stop]\n");
+    game.Frame(2);
+    EXPECT_EQ(game.harness.CountLog("main.iet(2): メッセージレイヤーがあふれました。(漢字)"), 1);
+    EXPECT_EQ(game.harness.Var("s.overflowed"), "1");
+    EXPECT_TRUE(game.State().inRuby);
+    EXPECT_EQ(game.Layer("").GetCharacterCount(), 2);
+    game.Frame(2, {0});
+    EXPECT_FALSE(game.State().inRuby);
+    ASSERT_EQ(game.Layer("").GetLines()[0]->blocks.size(), 1u);
+    EXPECT_EQ(game.Layer("").GetLines()[0]->blocks[0]->baseChars.size(), 2u) << "one block on the new page";
+    std::vector<std::string> recorded;
+    for (const CScriptBlock& block : game.State().pages.at("").tags)
+        recorded.push_back(block.GetName() + ":" + block.Get("text") + block.Get("data"));
+    EXPECT_EQ(recorded, (std::vector<std::string>{"ruby:かんじ", "print:漢字", "/ruby:"}));
+}
