@@ -230,3 +230,28 @@ TEST_F(TextLinkTest, AnOpenLinkEndsAtTheLayoutAndAClearDropsLinks)
 }
 
 }
+
+namespace {
+
+// An action that empties the page (a jump to a scene that clears the window) ends the frame's
+// pass over the links: the other links' characters are gone.
+TEST_F(TextLinkTest, AnActionThatClearsThePageEndsThePass)
+{
+    auto clearing = MakeLayer(renderer);
+    clearing->BeginLink([&] {
+        ++clicks;
+        clearing->Clear();
+    });
+    clearing->Print("あ");
+    clearing->BeginLink([this] { clicks += 10; });
+    clearing->Print("い");
+    clearing->EndLink();
+    pointer.x = 5;
+    pointer.y = 15;
+    pointer.pressed = true;
+    clearing->Update(CMatrix2D(), 255.0f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(clearing->GetLinks().empty());
+}
+
+}

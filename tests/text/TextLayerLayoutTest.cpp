@@ -76,6 +76,7 @@ TEST(TextLayerLayoutTest, Table)
         {"shadow and outline make the block taller and glyphs wider",
          [](CProperty& p) { p.style = CProperty::STYLE_SHADOW | CProperty::STYLE_OUTLINE; }, {{"あい"}}, 2,
          "あ(0,11) い(27,11)"},
+        {"a block taller than the layer can never fit", [](CProperty& p) { p.height = 31; }, {{"あ"}}, -1, ""},
         {"the layer is full: the block that does not fit is refused", [](CProperty& p) { Width(p, 48); p.height = 64; },
          {{"あいうえお"}}, -2, "あ(0,8) い(24,8) / う(0,40) え(24,40)"},
     };
