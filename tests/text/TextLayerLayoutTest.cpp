@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "display/ILayer.h"
+#include "graphics/Surface.h"
 #include "tests/text/TextLayerFixture.h"
 
 namespace {
@@ -115,6 +117,47 @@ TEST(TextLayerLayoutTest, FailuresStopAtTheToken)
     EXPECT_EQ(layer->Print(wide + 1, stop), CTextLayer::PRINT_TOO_WIDE);
     EXPECT_EQ(stop, wide + 1);
     EXPECT_EQ(layer->GetCharacterCount(), 2);
+}
+
+}
+
+namespace {
+
+// The click-wait glyph stands after the last character, at the start of the next line when it
+// does not fit (without hanging), and on an empty line at its start.
+TEST(TextLayerLayoutTest, ClickWaitGlyphPlace)
+{
+    auto renderer = std::make_shared<CGdiRenderer>();
+    std::shared_ptr<ISurface> picture = renderer->CreateSurface();
+    ASSERT_FALSE(picture->Create(10, 10, ISurface::BITS_32, 0));
+    std::shared_ptr<ILayer> glyph = renderer->CreateLayer();
+    glyph->SetSurface(picture);
+
+    auto layer = MakeLayer(renderer);
+    CProperty property = layer->GetProperty();
+    property.width = 72;
+    property.hung = false;
+    layer->SetProperty(property);
+    layer->SetGlyph(glyph);
+    EXPECT_EQ(layer->GetLines()[0]->attached, glyph);
+
+    layer->Print("あい");
+    layer->SetGlyph(glyph);
+    EXPECT_EQ(layer->GetLines()[0]->attached, nullptr) << "taken off where it was";
+    const auto& blocks = layer->GetLines()[0]->blocks;
+    EXPECT_EQ(blocks[1]->attached, glyph);
+    EXPECT_EQ(blocks[1]->attachedX, 24);
+    EXPECT_EQ(blocks[1]->attachedY, 0);
+
+    layer->Print("う");
+    layer->SetGlyph(glyph);
+    EXPECT_EQ(blocks[2]->attached, nullptr);
+    EXPECT_EQ(blocks[0]->attached, glyph);
+    EXPECT_EQ(blocks[0]->attachedX, 0);
+    EXPECT_EQ(blocks[0]->attachedY, 32);
+
+    layer->SetGlyph(nullptr);
+    EXPECT_EQ(blocks[0]->attached, nullptr);
 }
 
 }
