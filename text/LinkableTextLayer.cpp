@@ -102,9 +102,14 @@ CLinkableTextLayer::~CLinkableTextLayer() = default;
 void CLinkableTextLayer::OnUpdate(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
 {
     CTextLayer::OnUpdate(world, alpha, dirtyFlags);
-    // A link's action may clear the layer: the links of this frame are held until all ran.
-    std::vector<std::shared_ptr<COneLink>> current = links;
-    for (const auto& link : current) link->Update();
+    // A link's action may clear the layer, destroying the characters the other links point
+    // to: the links of this frame are held, and the pass stops once the page is gone.
+    const std::vector<std::shared_ptr<COneLink>> current = links;
+    const uint64_t page = clears;
+    for (const auto& link : current) {
+        link->Update();
+        if (clears != page) break;
+    }
 }
 
 bool CLinkableTextLayer::PlaceBlock(std::unique_ptr<COneBlock> block)
@@ -125,6 +130,7 @@ void CLinkableTextLayer::Clear(const CTweenList& outEffects)
     for (const auto& link : links)
         for (CLinkableOneChar* c : link->chars) c->Reset();
     CTextLayer::Clear(outEffects);
+    ++clears;
     links.clear();
     insideLink = false;
 }

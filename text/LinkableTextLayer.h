@@ -96,4 +96,6 @@ private:
     bool linksActive = true;
     std::vector<std::shared_ptr<COneLink>> links;
     bool insideLink = false;
+    // Counts clears, so a pass over the links can tell that an action emptied the page.
+    uint64_t clears = 0;
 };

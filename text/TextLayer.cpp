@@ -102,6 +102,7 @@ int32_t CTextLayer::Print(const char* text)
 
 int32_t CTextLayer::Print(const char* text, const char*& stop)
 {
+    if (!text) return characterCount;
     const char* p = text;
     while (*p) {
         const char* start = p;
@@ -133,7 +134,8 @@ int32_t CTextLayer::AddBlock(const std::string& base, const std::string& ruby)
     }
     const int32_t savedCount = characterCount;
     std::unique_ptr<COneBlock> block = CreateBlock(base, ruby);
-    if (block->width > property.width) {
+    // A block taller than the layer would overflow every page anew: it can never fit either.
+    if (block->width > property.width || block->height > property.height) {
         characterCount = savedCount;
         return PRINT_TOO_WIDE;
     }

@@ -109,6 +109,7 @@ public:
                 void OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags) override;
 
                 int32_t number = 0;
+                int32_t code = 0;
                 int32_t x = 0;
                 int32_t y = 0;
                 int32_t advance = 0;

@@ -130,6 +130,7 @@ void CTextLayer::FillChar(COneChar& made, int code, bool isRuby)
 {
     COneChar* c = &made;
     c->number = characterCount++;
+    c->code = code;
     c->isRuby = isRuby;
     c->charAlpha = property.alpha;
     c->charXScale = property.xScale;
