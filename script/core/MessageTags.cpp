@@ -13,14 +13,6 @@ const char* const TOO_WIDE = "このシナリオブロックは単体で一行�
 const char* const OVERFLOW = "メッセージレイヤーがあふれました。";
 const int PRINT_TOO_WIDE = CTextLayer::PRINT_TOO_WIDE;
 const int PRINT_FULL = CTextLayer::PRINT_FULL;
-
-// A layer full while its page is empty: the block is taller than the layer and no new page
-// would take it either, so it counts as too large instead of asking for page after page.
-int NeverFits(const CTextLayer& layer, int result)
-{
-    const bool emptyPage = layer.GetCharacterCount() == 0 && layer.GetCurrentLineIndex() == 0;
-    return result == PRINT_FULL && emptyPage ? PRINT_TOO_WIDE : result;
-}
 }
 
 void CVelmora::RegisterMessageTags()
@@ -53,7 +45,7 @@ void CVelmora::TagPrint(CScriptBlock& block, bool restoring)
     }
     if (!state.current) return;
     const char* stopAt = text.c_str();
-    const int result = NeverFits(*state.current, state.current->Print(text.c_str(), stopAt));
+    const int result = state.current->Print(text.c_str(), stopAt);
     if (result != PRINT_TOO_WIDE && result != PRINT_FULL) return RecordMessageTag(block, restoring);
     const size_t stop = static_cast<size_t>(stopAt - text.c_str());
     const std::string rest = text.substr(stop);
@@ -124,7 +116,7 @@ void CVelmora::TagRubyEnd(CScriptBlock& block, bool restoring)
     CMessageState& state = *messages;
     if (!state.inRuby) return LogMessageProblem(1, block, "対になるrubyタグが見つかりません。");
     if (!state.current) return;
-    const int result = NeverFits(*state.current, state.current->AddBlock(state.rubyBase, state.rubyText));
+    const int result = state.current->AddBlock(state.rubyBase, state.rubyText);
     if (result == PRINT_FULL) {
         // Still inside ruby: the block goes onto the next page when this tag comes again.
         Log(2, "%s(%d): %s(%s)", caret->file.c_str(), block.GetLine(), CCharset::Literal(OVERFLOW, charset),
