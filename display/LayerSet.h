@@ -103,6 +103,13 @@ public:
     // Puts layer at a dotted path on the back page, creating missing containers on the way;
     // an empty layer removes the entry. A path through a non-container does nothing.
     virtual void Set(const std::string& path, std::shared_ptr<ILayer> layer);
+    // Takes the layer at path out of both pages (a layer lent to another owner for a while,
+    // such as a click-wait glyph that follows the text); null when the back page has none
+    // there. inFore tells whether the fore page held it too.
+    virtual std::shared_ptr<ILayer> Detach(const std::string& path, bool& inFore);
+    // Puts a detached layer back at path on the back page, and on the fore page when it came
+    // from there; a page that holds another layer at path by now keeps it.
+    virtual void Reattach(const std::string& path, std::shared_ptr<ILayer> layer, bool inFore);
     // Containers only: draw the children once into an offscreen image layer and show that,
     // re-rendering only when a descendant changed (off releases the image layer).
     virtual void SetIntermediateRender(bool on);
@@ -155,6 +162,7 @@ protected:
 private:
     void CopyPagesTo(CLayerSet& copy) const;
     void SeparateBackChildren();
+    static CChildren* PageMapAt(CLayerSet& set, const std::string& path, bool fore, std::string& name);
     // Intermediate rendering: whether the target must be drawn again, and drawing it again.
     bool IntermediateIsStale();
     void RenderIntermediate();

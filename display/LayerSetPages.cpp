@@ -82,3 +82,50 @@ void CLayerSet::Commit()
     foreDisplay = backDisplay;
     foreChildren = backChildren;
 }
+
+// The children map of one page of `set` that holds the last name of `path`, with that name;
+// null when a container on the way is missing on that page.
+CLayerSet::CChildren* CLayerSet::PageMapAt(CLayerSet& set, const std::string& path, bool fore, std::string& name)
+{
+    std::string first, rest;
+    CChildren& map = set.children[fore ? set.foreChildren : set.backChildren];
+    if (!CLayerPath::Split(path, first, rest)) {
+        name = first;
+        return &map;
+    }
+    auto found = map.find(first);
+    if (found == map.end()) return nullptr;
+    CLayerSet* child = AsSet(found->second);
+    if (!child || child->GetKind() != KIND_CONTAINER) return nullptr;
+    return PageMapAt(*child, rest, fore, name);
+}
+
+std::shared_ptr<ILayer> CLayerSet::Detach(const std::string& path, bool& inFore)
+{
+    inFore = false;
+    std::shared_ptr<ILayer> layer = Find(path);
+    if (!layer || kind != KIND_CONTAINER) return nullptr;
+    std::string name;
+    if (CChildren* fore = PageMapAt(*this, path, true, name)) {
+        auto found = fore->find(name);
+        if (found != fore->end() && found->second == layer) {
+            inFore = true;
+            fore->erase(found);
+            CChangeSignal::Raise();
+        }
+    }
+    Set(path, nullptr);
+    return layer;
+}
+
+void CLayerSet::Reattach(const std::string& path, std::shared_ptr<ILayer> layer, bool inFore)
+{
+    if (!layer || kind != KIND_CONTAINER) return;
+    std::string name;
+    if (inFore) {
+        if (CChildren* fore = PageMapAt(*this, path, true, name)) {
+            if (fore->emplace(name, layer).second) CChangeSignal::Raise();
+        }
+    }
+    if (!Find(path)) Set(path, std::move(layer));
+}

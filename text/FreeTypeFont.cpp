@@ -50,6 +50,13 @@ bool CFreeTypeFont::Open(const std::string& name, int charset, int newSize, bool
     (void)bold;
     (void)italic;
     if (!IsValidSize(newSize)) return true;
+    // The same file again at another size (a text layer switches between base and ruby sizes
+    // block by block): the parsed face only takes the new size, the file is not read again.
+    if (bytes && name == faceName && face.HasFace() && !face.SetCellSize(newSize)) {
+        size = newSize;
+        baseline = face.GetBaseline();
+        return false;
+    }
     CBytes found = FindShared(name);
     if (!found) found = ReadFile(name);
     if (!found) return true;

@@ -44,6 +44,7 @@ bool CVelmora::Jump(const std::string& file, const std::string& label)
     *caret = CCaret();
     caret->file = name;
     caret->index = index;
+    TakeDownClickGlyph();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "input/VelmoraKeyConfig.h"
 #include "script/core/Caret.h"
 #include "script/core/IScriptHost.h"
+#include "script/core/MessageState.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
@@ -19,7 +20,8 @@
 
 CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
     : files(files), rawInput(rawInput), variables(std::make_unique<CVelmoraVariables>()),
-      random(static_cast<uint32_t>(std::time(nullptr))), caret(std::make_unique<CCaret>())
+      random(static_cast<uint32_t>(std::time(nullptr))), caret(std::make_unique<CCaret>()),
+      messages(std::make_unique<CMessageState>())
 {
     if (rawInput) {
         keyConfig = std::make_unique<CVelmoraKeyConfig>(*rawInput);
@@ -91,6 +93,7 @@ void CVelmora::ResetState()
     for (std::string& hook : luaHooks) hook.clear();
     ResetTweens();
     StopMovie();
+    ResetMessageLayers();
 }
 
 size_t CVelmora::GetCallDepth() const

@@ -198,6 +198,7 @@ void CVelmora::SetStatus(int status)
         caret->waitInEffects = caret->waitOutEffects = false;
         caret->waitSound = caret->waitVideo = false;
         caret->clickEndsWait = false;
+        TakeDownClickGlyph();
         break;
     case HIDE: RunHandler(systemEvents[HIDE_IN]); break;
     case BACKLOG: RunHandler(systemEvents[BACKLOG_IN]); break;
@@ -277,12 +278,20 @@ bool CVelmora::CheckWaits()
 {
     if (caret->status == CLICK_WAIT) {
         bool decide = input && input->IsRoleTriggered(DECIDE_ROLE);
-        // No message layer runs in-effects yet, so a click or skipping always ends the wait.
-        if (decide || IsSkipping()) return true;
-        if (automode && caret->waitUntil == 0)
-            caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
+        // The first click shows the whole text at once; the next one goes on.
+        if (decide || IsSkipping()) {
+            if (AreInEffectsDone()) return true;
+            FinishInEffects();
+            SetVariable("s.clickskip", 1);
+        }
+        if (AreInEffectsDone()) {
+            if (!caret->clickEndsWait) ShowClickGlyph();
+            if (automode && caret->waitUntil == 0)
+                caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
+        }
     }
     if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0) return true;
+    if ((caret->waitInEffects && AreInEffectsDone()) || (caret->waitOutEffects && AreOutEffectsDone())) return true;
     return (caret->waitSound && IsSoundWaitOver()) || (caret->waitVideo && IsVideoLayerOver());
 }
 

@@ -69,6 +69,7 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
         varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
     }
     // Forms that read message layers or sounds arrive with those subsystems.
-    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()) && !RunScreenVarForm(block.GetAttributes()))
+    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()) && !RunScreenVarForm(block.GetAttributes()) &&
+        !RunMessageVarForm(block.GetAttributes()))
         RunFontVarForm(block.GetAttributes(), *variables);
 }

@@ -50,6 +50,7 @@ void CVelmora::RegisterTags()
         {"anime", &CVelmora::TagAnime},
         {"video", &CVelmora::TagVideo},
     };
+    RegisterMessageTags();
     RegisterTweenTags();
     RegisterLayerTags();
 }
@@ -90,12 +91,13 @@ void CVelmora::TagExit(CScriptBlock&, bool)
 
 void CVelmora::TagStop(CScriptBlock&, bool)
 {
-    // Printed text starts its in-effects here once message layers exist.
+    StartPrintedText();
     SetStatus(STOP);
 }
 
 void CVelmora::TagClickWait(CScriptBlock&, bool)
 {
+    StartPrintedText();
     SetStatus(CLICK_WAIT);
 }
 
@@ -103,16 +105,22 @@ void CVelmora::TagWait(CScriptBlock& block, bool)
 {
     int inputMode = AttributeNumber(block, "input");
     if (inputMode == 2 && IsSkipping()) return;
-    // The effect form arrives with message layers.
+    const int scenario = AttributeNumber(block, "scenario");
     if (block.Has("se")) {
         caret->waitSound = true;
         caret->soundHandle = SeChannel(block.Get("se"));
     } else if (block.Has("video")) {
         caret->waitVideo = true;
         caret->videoLayer = block.Get("video");
+    } else if (scenario == 1) {
+        StartPrintedText();
+        caret->waitInEffects = true;
+    } else if (scenario == 2) {
+        caret->waitOutEffects = true;
     } else {
         caret->waitUntil = now + static_cast<uint32_t>(AttributeNumber(block, "time"));
         if (caret->waitUntil == 0) caret->waitUntil = 1;   // 0 means "no timed wait"
+        StartPrintedText();
     }
     if (inputMode == 1) {
         caret->clickEndsWait = true;

@@ -24,6 +24,8 @@
 class CEngineInput;
 class CFileFactory;
 class CInput;
+class CLinkableTextLayer;
+struct CMessageState;
 class CVarCommand;
 class CVelmoraKeyConfig;
 class CVelmoraVariables;
@@ -99,6 +101,9 @@ public:
     int Random();
     // What the layer tags recorded: per layer path, the blocks that built the layer.
     const CLayerRecord& GetLayerRecord() const { return layerRecord; }
+    // The message layers, the font stacks, the effect lists and the page records (for save
+    // data and the backlog).
+    const CMessageState& GetMessageState() const { return *messages; }
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -242,6 +247,49 @@ private:
     void LogTagProblem(int level, const CScriptBlock& block, const char* attribute, const char* text);
     // The event action of a binding tag: dispatches a copy of the block.
     std::function<void()> MakeEventAction(int kind, bool penetration, const CScriptBlock& block);
+    // Message layers (MessageLayers.cpp): the registry, the current layer, the records of
+    // the page, what waits hand to the text, and the click-wait glyph (GlyphTags.cpp).
+    enum GENERAL_LAYER { GENERAL_KEEP, GENERAL_PLACE, GENERAL_REMOVE };
+    void RegisterMessageTags();
+    // The layer of that name, made on first use; null without a stage.
+    CLinkableTextLayer* GetOrCreateMessageLayer(const std::string& name, GENERAL_LAYER general);
+    // The layers "backlog" and "" with the stage, so its first picture has them.
+    void CreateMessageLayers();
+    void ResetMessageLayers();
+    void SelectMessageLayer(const std::string& name);
+    void RecordMessageTag(const CScriptBlock& block, bool restoring);
+    // The printed text starts its in-effects (none while skipping) at a wait.
+    void StartPrintedText();
+    bool AreInEffectsDone() const;
+    bool AreOutEffectsDone() const;
+    void FinishInEffects();
+    // Print and /ruby on a full layer: the rest waits for a click and a new page.
+    void QueueOverflow(const CScriptBlock& again);
+    bool RunMessageVarForm(const CScriptBlock::Attributes& attributes);
+    void ShowClickGlyph();
+    void TakeDownClickGlyph();
+    void LogMessageProblem(int level, const CScriptBlock& block, const char* text);
+    void LogLayerChange(const CScriptBlock& block, const std::string& name);
+    void TagPrint(CScriptBlock& block, bool restoring);
+    void TagRt(CScriptBlock& block, bool restoring);
+    void TagRp(CScriptBlock& block, bool restoring);
+    void TagSceInOut(CScriptBlock& block, bool restoring);
+    void TagSceTween(CScriptBlock& block, bool restoring);
+    void TagFontDefault(CScriptBlock& block, bool restoring);
+    void TagFontInit(CScriptBlock& block, bool restoring);
+    void TagFont(CScriptBlock& block, bool restoring);
+    void TagFontEnd(CScriptBlock& block, bool restoring);
+    void TagProhibit(CScriptBlock& block, bool restoring);
+    void TagIndent(CScriptBlock& block, bool restoring);
+    void TagRuby(CScriptBlock& block, bool restoring);
+    void TagRubyEnd(CScriptBlock& block, bool restoring);
+    void TagLink(CScriptBlock& block, bool restoring);
+    void TagLinkEnd(CScriptBlock& block, bool restoring);
+    void TagLinkEnable(CScriptBlock& block, bool restoring);
+    void TagLinkDisable(CScriptBlock& block, bool restoring);
+    void TagChgMsg(CScriptBlock& block, bool restoring);
+    void TagChgMsgEnd(CScriptBlock& block, bool restoring);
+    void TagGlyph(CScriptBlock& block, bool restoring);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     void UpdateSound();
@@ -301,6 +349,7 @@ private:
     CScriptBlock systemEvents[SYSTEM_EVENT_COUNT];
     std::map<int, CScriptBlock> keyEvents;
     CLayerRecord layerRecord;
+    std::unique_ptr<CMessageState> messages;
 
     // The tween queue open between tweenset and /tweenset, the paths its tweens drive, and
     // whether one of them makes the script wait once the queue starts.
