@@ -68,7 +68,9 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
         varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
         varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
     }
-    // Forms that read message layers or sounds arrive with those subsystems.
-    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()) && !RunScreenVarForm(block.GetAttributes()))
-        RunFontVarForm(block.GetAttributes(), *variables);
+    // Forms that read message layers arrive with that subsystem.
+    const CScriptBlock::Attributes& attributes = block.GetAttributes();
+    if (varCommand->Execute(attributes, caret->file, block.GetLine()) && !RunScreenVarForm(attributes) &&
+        !RunSoundVarForm(attributes))
+        RunFontVarForm(attributes, *variables);
 }

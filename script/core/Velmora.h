@@ -20,6 +20,7 @@
 #include "script/ScriptBlock.h"
 #include "script/core/LayerRecord.h"
 #include "script/core/LogBuffer.h"
+#include "script/core/SoundRecord.h"
 
 class CEngineInput;
 class CFileFactory;
@@ -29,6 +30,7 @@ class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
+class CSoundLoaders;
 class CSoundManager;
 class ISoundPlayerFactory;
 class IEngineInput;
@@ -96,6 +98,8 @@ public:
     int Random();
     // What the layer tags recorded: per layer path, the blocks that built the layer.
     const CLayerRecord& GetLayerRecord() const { return layerRecord; }
+    // What the sound tags recorded for a save: looping music, effect channels, voice tags.
+    CSoundRecord& GetSoundRecord() { return soundRecord; }
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -237,6 +241,8 @@ private:
     std::function<void()> MakeEventAction(int kind, bool penetration, const CScriptBlock& block);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
+    // Forgets every sound and the sound record; new managers, so everything falls silent.
+    void ResetSound();
     void UpdateSound();
     bool IsSoundWaitOver();
     void TagSPlay(CScriptBlock& block, bool restoring);
@@ -248,6 +254,12 @@ private:
     void TagSPan(CScriptBlock& block, bool restoring);
     void TagSeFade(CScriptBlock& block, bool restoring);
     void TagSePan(CScriptBlock& block, bool restoring);
+    void TagVoice(CScriptBlock& block, bool restoring);
+    void TagVoiceEnd(CScriptBlock& block, bool restoring);
+    std::string CurrentMessageLayerName();
+    // "get_sound_info"; false when the block is another var form.
+    bool RunSoundVarForm(const CScriptBlock::Attributes& attributes);
+    void StoreSoundInfo(const std::string& prefix, int n);
     void TagSetOnSoundFinish(CScriptBlock& block, bool restoring);
     void TagDelOnSoundFinish(CScriptBlock& block, bool restoring);
     bool FindFinishTarget(const CScriptBlock& block, CSoundManager*& manager, int& n);
@@ -293,15 +305,14 @@ private:
     std::set<std::string> queuedPaths;
     bool queuedSync = false;
 
-    // Sound: the music and effect managers, the current and the fading previous track, the
-    // effect channels by name, and what a loaded save must restart: the looping music and
-    // the tags of the effect channels (an empty tag for one that plays once).
+    // Sound: what the managers are made of, the music and effect managers, the current and
+    // the fading previous track, the effect channels by name, and what a save keeps of them.
+    std::shared_ptr<ISoundPlayerFactory> soundPlayerFactory;
+    std::shared_ptr<CSoundLoaders> soundLoaders;
     std::unique_ptr<CSoundManager> bgmManager, seManager;
     int currentBgm = 0, previousBgm = 0;
     std::map<std::string, int> seChannels;
-    bool bgmActive = false;
-    CScriptBlock bgmTag;
-    std::map<std::string, CScriptBlock> seTags;
+    CSoundRecord soundRecord;
 
     // Already-read bookkeeping.
     std::map<std::string, std::vector<bool>> alreadyRead;   // script name to a mark per block
