@@ -90,7 +90,7 @@ public:
     // appended without a search.
     void Assign(std::string&& name, std::string&& value)
     {
-        if (entries.empty() || entries.back().first < name) entries.emplace_back(std::move(name), std::move(value));
+        if (entries.empty() || Before(entries.back().first, name)) entries.emplace_back(std::move(name), std::move(value));
         else insert_or_assign(std::move(name), std::move(value));
     }
     size_t erase(std::string_view name)
@@ -101,12 +101,13 @@ public:
         return 1;
     }
 
-    // The pairs moved into storage of exactly their number; this keeps its (empty) storage
-    // for the next use, so one scratch set can collect the attributes of many tags.
-    CAttributes TakeExact()
+    // The pairs moved into storage of exactly their number (and room for `spare` more); this
+    // keeps its (empty) storage for the next use, so one scratch set can collect the
+    // attributes of many tags.
+    CAttributes TakeExact(size_t spare = 0)
     {
         CAttributes taken;
-        taken.entries.reserve(entries.size());
+        taken.entries.reserve(entries.size() + spare);
         for (value_type& entry : entries) taken.entries.push_back(std::move(entry));
         entries.clear();
         return taken;
@@ -115,11 +116,18 @@ public:
     bool operator==(const CAttributes& other) const { return entries == other.entries; }
 
 private:
+    // Byte-wise a < b. Names mostly differ in their first byte, which decides without a call.
+    static bool Before(std::string_view a, std::string_view b)
+    {
+        if (!a.empty() && !b.empty() && a[0] != b[0])
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+        return a < b;
+    }
     iterator LowerBound(std::string_view name)
     {
         // A block has few attributes: a forward scan is the quickest search.
         iterator at = entries.begin();
-        while (at != entries.end() && std::string_view(at->first) < name) ++at;
+        while (at != entries.end() && Before(at->first, name)) ++at;
         return at;
     }
 

@@ -14,7 +14,7 @@ CScriptParser::CScriptParser()
 {
     start = cursor = end = "";
     for (unsigned char& length : charLengths) length = 1;
-    RebuildStops();
+    RebuildClasses();
 }
 
 CScriptParser::~CScriptParser() = default;
@@ -30,62 +30,71 @@ void CScriptParser::Init(const std::string& text, int mode)
     lineStart = 1;
     commandLine = 0;
     charset = mode;
-    leadBytes.Clear();
-    for (int b = 0; b < 256; ++b) {
-        const unsigned char byte = static_cast<unsigned char>(b);
-        if (CCharset::IsLeadByte(mode, byte)) leadBytes.Add(byte);
-        charLengths[b] = static_cast<unsigned char>(1 + CCharset::TrailByteCount(mode, byte));
-    }
-    RebuildStops();
+    for (int b = 0; b < 256; ++b)
+        charLengths[b] = static_cast<unsigned char>(1 + CCharset::TrailByteCount(mode, static_cast<unsigned char>(b)));
+    RebuildClasses();
 }
 
 // ---- configuration ----------------------------------------------------------------------
 
-void CScriptParser::AddTagChar(char c) { tagChars.Add(static_cast<unsigned char>(c)); RebuildStops(); }
-void CScriptParser::AddLineTagPrefix(char c) { lineTagPrefixes.Add(static_cast<unsigned char>(c)); }
+void CScriptParser::AddTagChar(char c) { tagChars += c; RebuildClasses(); }
+void CScriptParser::AddLineTagPrefix(char c) { lineTagPrefixes += c; RebuildClasses(); }
 
 void CScriptParser::SetLineTagPrefixes(const char* prefixes)
 {
-    lineTagPrefixes = CByteSet(prefixes);
+    lineTagPrefixes = prefixes;
+    RebuildClasses();
 }
 
 void CScriptParser::AddBracket(char open, char close)
 {
     closingBracket[static_cast<unsigned char>(open)] = close;
-    openBrackets.Add(static_cast<unsigned char>(open));
-    RebuildStops();
+    RebuildClasses();
 }
 
 void CScriptParser::AddLineComment(const std::string& marker)
 {
     if (marker.empty()) return;
     lineComments.push_back(marker);
-    RebuildStops();
+    RebuildClasses();
 }
 
 void CScriptParser::AddBlockComment(const std::string& open, const std::string& close)
 {
     if (open.empty() || close.empty()) return;
     blockComments.emplace_back(open, close);
-    RebuildStops();
+    RebuildClasses();
 }
 
-void CScriptParser::SetEscape(char c) { escape = c; RebuildStops(); }
+void CScriptParser::SetEscape(char c) { escape = c; RebuildClasses(); }
 
-void CScriptParser::RebuildStops()
+void CScriptParser::RebuildClasses()
 {
-    commentStarts.Clear();
-    for (const auto& marker : lineComments) commentStarts.Add(static_cast<unsigned char>(marker[0]));
-    for (const auto& markers : blockComments) commentStarts.Add(static_cast<unsigned char>(markers.first[0]));
-    blankStops = CByteSet("\t\r") | commentStarts;
-    textStops = tagChars | openBrackets | blankStops | leadBytes;
-    textStops.Add('\n');
-    textStops.Add(static_cast<unsigned char>(escape));
-    textStops.Add(0);
+    auto mark = [this](char c, uint16_t bits) { classes[static_cast<unsigned char>(c)] |= bits; };
     for (int b = 0; b < 256; ++b) {
         const unsigned char byte = static_cast<unsigned char>(b);
-        textAdvance[b] = leadBytes.Has(byte) ? charLengths[b] : textStops.Has(byte) ? 0 : 1;
+        classes[b] = CCharset::IsLeadByte(charset, byte) ? LEAD : 0;
+        if (closingBracket[b]) classes[b] |= OPEN;
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '&') classes[b] |= LETTER;
     }
+    for (int b = 0; b < 256; ++b)
+        if (closingBracket[b]) mark(closingBracket[b], CLOSE);
+    mark(' ', SPACE);
+    mark('\n', NEWLINE);
+    mark('=', EQUALS);
+    mark('"', QUOTE);
+    mark(',', COMMA);
+    mark('\r', CARRIAGE_RETURN | BLANK);
+    mark('\t', BLANK);
+    for (char c : tagChars) mark(c, TAG_CHAR);
+    for (char c : lineTagPrefixes) mark(c, LINE_PREFIX);
+    for (const auto& marker : lineComments) mark(marker[0], COMMENT);
+    for (const auto& markers : blockComments) mark(markers.first[0], COMMENT);
+    mark(escape, ESCAPE);
+    // A text run passes plain bytes and whole characters; anything it must look at stops it.
+    const uint16_t textStops = TAG_CHAR | OPEN | BLANK | COMMENT | NEWLINE | ESCAPE;
+    for (int b = 0; b < 256; ++b)
+        textAdvance[b] = (classes[b] & LEAD) ? charLengths[b] : (classes[b] & textStops) || b == 0 ? 0 : 1;
 }
 
 // ---- callbacks: the scanner alone does nothing with what it finds -------------------------
@@ -95,7 +104,7 @@ void CScriptParser::OnLineCommand(char, const std::string&, std::vector<std::str
 void CScriptParser::OnTag(char, char, const std::string&, Attributes&) {}
 void CScriptParser::OnTextStart() {}
 void CScriptParser::OnText(std::string&) {}
-void CScriptParser::OnLineEnd(const std::string&) {}
+void CScriptParser::OnLineEnd(std::string_view) {}
 void CScriptParser::OnBlankLine() {}
 
 // ---- moving -------------------------------------------------------------------------------
@@ -164,16 +173,17 @@ void CScriptParser::ParseInserted(const std::string& command)
 
 // ---- blanks and comments ------------------------------------------------------------------
 
-bool CScriptParser::SkipBlank(bool spaces, bool newlines)
+bool CScriptParser::SkipBlankRun(bool spaces, bool newlines)
 {
     bool skipped = false;
     while (cursor < end) {
-        char c = *cursor;
-        if (c == '\t' || c == '\r') {
+        const char c = *cursor;
+        const uint16_t kind = ClassOf(c);
+        if (kind & BLANK) {
             ++cursor;   // keeps line-start: indentation does not end the start of a line
         } else if ((c == ' ' && spaces) || (c == '\n' && newlines)) {
             Advance();
-        } else if (!commentStarts.Has(c) || !SkipComment()) {
+        } else if (!(kind & COMMENT) || !SkipComment()) {
             break;
         }
         skipped = true;
@@ -231,46 +241,23 @@ void CScriptParser::TakeEscaped(std::string& out)
     else PassChar();
 }
 
-CByteSet CScriptParser::StopsFor(const CByteSet& delimiters, bool atBlanks) const
+void CScriptParser::ReadUntil(uint16_t delimiters, char close, bool atBlanks, std::string& out)
 {
-    CByteSet stops = delimiters | leadBytes;
-    if (atBlanks) stops = stops | blankStops;
-    stops.Add(static_cast<unsigned char>(escape));
-    stops.Add('\n');
-    stops.Add(0);
-    return stops;
-}
-
-void CScriptParser::TakePlainRun(const CByteSet& stops, std::string& out)
-{
-    const char* p = cursor;
-    while (p < end && !stops.Has(*p)) ++p;
-    if (p > cursor) {
-        out.append(cursor, p - cursor);
-        cursor = p;
-        lineStart = 0;
-    }
-}
-
-void CScriptParser::ReadRaw(const CByteSet& delimiters, std::string& out)
-{
-    ReadUntil(delimiters, false, out);
-}
-
-void CScriptParser::ReadToken(const CByteSet& delimiters, std::string& out)
-{
-    ReadUntil(delimiters, true, out);
-}
-
-void CScriptParser::ReadUntil(const CByteSet& delimiters, bool atBlanks, std::string& out)
-{
-    const CByteSet stops = StopsFor(delimiters, atBlanks);
+    // Every closing bracket stops the plain run; only `close` ends the read.
+    const uint16_t stops = delimiters | LEAD | ESCAPE | NEWLINE | (atBlanks ? BLANK | COMMENT : 0);
     for (;;) {
-        TakePlainRun(stops, out);
+        const char* p = cursor;
+        while (p < end && !(ClassOf(*p) & stops)) ++p;
+        if (p > cursor) {
+            out.append(cursor, p - cursor);
+            cursor = p;
+            lineStart = 0;
+        }
         if (cursor >= end) return;
-        char c = *cursor;
-        if (delimiters.Has(c)) return;
-        if (atBlanks && blankStops.Has(c) && SkipBlank(false, false)) return;
+        const char c = *cursor;
+        const uint16_t kind = ClassOf(c);
+        if ((kind & delimiters & ~CLOSE) || ((delimiters & CLOSE) && c == close)) return;
+        if (atBlanks && (kind & (BLANK | COMMENT)) && SkipBlank(false, false)) return;
         if (c == escape) {
             TakeEscaped(out);
             continue;
@@ -288,22 +275,21 @@ void CScriptParser::Parse()
     while (cursor < end) {
         SkipBlank(false, false);
         if (cursor >= end) break;
-        char c = *cursor;
-        unsigned char b = static_cast<unsigned char>(c);
-        if (tagChars.Has(b)) {
+        const char c = *cursor;
+        const uint16_t kind = ClassOf(c);
+        if (kind & TAG_CHAR) {
             OnTagChar(c);
             Advance();
-        } else if (openBrackets.Has(b)) {
+        } else if (kind & OPEN) {
             Advance();
             ParseTag(c);
         } else if (c == '\n') {
             if (lineStart) OnBlankLine();
             Advance();
-        } else if (c != escape && lineStart && lineTagPrefixes.Has(b)) {
+        } else if (c != escape && lineStart && (kind & LINE_PREFIX)) {
             PassChar();
             ParseLineCommand(c);
-        } else if (c != escape && lineStart && letterLineCommands
-                   && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '&')) {
+        } else if (c != escape && lineStart && letterLineCommands && (kind & LETTER)) {
             ParseLineCommand(0);
         } else {
             ParseText();
@@ -314,15 +300,12 @@ void CScriptParser::Parse()
 void CScriptParser::ParseTag(char open)
 {
     const char close = closingBracket[static_cast<unsigned char>(open)];
-    CByteSet valueDelimiters(blankDelimiters);
-    valueDelimiters.Add(static_cast<unsigned char>(close));
-    CByteSet nameDelimiters = valueDelimiters;
-    nameDelimiters.Add('=');
-    static const CByteSet quote("\"");
+    const uint16_t valueDelimiters = SPACE | NEWLINE | CLOSE;
+    const uint16_t nameDelimiters = valueDelimiters | EQUALS;
 
     SkipBlank(true, false);
     std::string name;
-    ReadToken(valueDelimiters, name);
+    ReadToken(valueDelimiters, close, name);
     // Collected in storage kept from tag to tag; the block takes an exactly sized copy.
     Attributes& attributes = tagAttributes;
     attributes.clear();
@@ -336,7 +319,7 @@ void CScriptParser::ParseTag(char open)
     while (cursor < end) {
         const char* before = cursor;
         std::string key;
-        ReadToken(nameDelimiters, key);
+        ReadToken(nameDelimiters, close, key);
         if (cursor >= end) break;
         if (*cursor == close) {
             if (!key.empty()) attributes.Assign(std::to_string(positional), std::move(key));
@@ -351,11 +334,11 @@ void CScriptParser::ParseTag(char open)
             std::string value;
             if (cursor < end && *cursor == '"') {
                 Advance();
-                ReadRaw(quote, value);
+                ReadRaw(QUOTE, close, value);
                 if (cursor >= end) break;   // unterminated quoted value: the tag is dropped
                 Advance();
             } else {
-                ReadToken(valueDelimiters, value);
+                ReadToken(valueDelimiters, close, value);
                 if (cursor < end && *cursor == close) {
                     if (!key.empty()) attributes.Assign(std::move(key), std::move(value));
                     Advance();
@@ -376,12 +359,10 @@ void CScriptParser::ParseTag(char open)
 
 void CScriptParser::ParseLineCommand(char prefix)
 {
-    static const CByteSet nameDelimiters(" \n");
-    static const CByteSet argumentDelimiters(",\r\n");
     commandLine = line;
     SkipBlank(true, false);
     std::string name;
-    ReadToken(nameDelimiters, name);
+    ReadToken(SPACE | NEWLINE, 0, name);
     std::vector<std::string> arguments;
     if (cursor < end && *cursor == '\n') {
         Advance();
@@ -389,7 +370,7 @@ void CScriptParser::ParseLineCommand(char prefix)
         while (cursor < end && *cursor == ' ') Advance();
         while (cursor < end) {
             arguments.emplace_back();
-            ReadRaw(argumentDelimiters, arguments.back());
+            ReadRaw(COMMA | CARRIAGE_RETURN | NEWLINE, 0, arguments.back());
             if (cursor < end && *cursor == ',') {
                 Advance();
                 continue;
@@ -410,7 +391,7 @@ void CScriptParser::ParseText()
     char ended = CollectText(collected, lastChar, lastLength);
     OnText(collected);
     if (ended == '\n') {
-        OnLineEnd(lastChar ? std::string(lastChar, lastLength) : std::string());
+        OnLineEnd(lastChar ? std::string_view(lastChar, lastLength) : std::string_view());
         Advance();
     }
 }
@@ -444,16 +425,16 @@ char CScriptParser::CollectText(std::string& out, const char*& lastChar, size_t&
             lineStart = 0;
         }
         if (cursor >= end) return finish(0);
-        char c = *cursor;
-        unsigned char b = static_cast<unsigned char>(c);
-        if (tagChars.Has(b) || openBrackets.Has(b) || c == '\n') return finish(c);
+        const char c = *cursor;
+        const uint16_t kind = ClassOf(c);
+        if ((kind & (TAG_CHAR | OPEN)) || c == '\n') return finish(c);
         if (c == escape) {
             size_t before = out.size();
             TakeEscaped(out);
             if (out.size() > before) lastIndex = before;
             continue;
         }
-        if (blankStops.Has(b) && SkipBlank(false, false)) continue;
+        if ((kind & (BLANK | COMMENT)) && SkipBlank(false, false)) continue;
         lastIndex = out.size();   // a comment's first byte that starts no comment
         out += c;
         Advance();

@@ -1,15 +1,17 @@
 // CScriptParser: the generic scanner of scenario text. It splits the text into tags in
 // brackets, single-character tags, line commands, labels and text runs, strips comments, and
 // reports each item through virtual callbacks that the engine's parser overrides. Its
-// character classes (tag characters, brackets, comment markers, escape) are configurable.
+// character classes (tag characters, brackets, comment markers, escape) are configurable;
+// every scan loop reads them from one table of byte classes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "script/ByteSet.h"
 #include "script/ScriptBlock.h"
 
 class CScriptParser {
@@ -38,8 +40,17 @@ protected:
     virtual void OnTextStart();
     // `text` may be taken over (moved from) by the callee.
     virtual void OnText(std::string& text);
-    virtual void OnLineEnd(const std::string& lastChar);
+    virtual void OnLineEnd(std::string_view lastChar);
     virtual void OnBlankLine();
+
+    // Byte classes. The first group are the delimiters a read can stop at (CLOSE stands for
+    // whichever closing bracket the read names); the rest are the scanner's own classes.
+    enum BYTE_CLASS : uint16_t {
+        SPACE = 1 << 0, NEWLINE = 1 << 1, CLOSE = 1 << 2, EQUALS = 1 << 3, QUOTE = 1 << 4, COMMA = 1 << 5,
+        CARRIAGE_RETURN = 1 << 6,
+        LEAD = 1 << 7, TAG_CHAR = 1 << 8, OPEN = 1 << 9, ESCAPE = 1 << 10, BLANK = 1 << 11, COMMENT = 1 << 12,
+        LINE_PREFIX = 1 << 13, LETTER = 1 << 14,
+    };
 
     // The grammar: each runs with the cursor just after what introduced it.
     virtual void ParseLineCommand(char prefix);
@@ -47,12 +58,19 @@ protected:
     virtual void ParseText();
     // Skips tabs and carriage returns (line-start is kept), spaces and newlines when asked,
     // and comments. Returns whether anything was skipped.
-    virtual bool SkipBlank(bool spaces, bool newlines);
-    // Appends characters to `out` up to one of `delimiters` (left at the cursor); the escape
-    // character makes the next character literal.
-    virtual void ReadRaw(const CByteSet& delimiters, std::string& out);
+    bool SkipBlank(bool spaces, bool newlines)
+    {
+        const uint16_t acts = BLANK | COMMENT | (spaces ? SPACE : 0) | (newlines ? NEWLINE : 0);
+        if (cursor >= end || !(ClassOf(*cursor) & acts)) return false;
+        return SkipBlankRun(spaces, newlines);
+    }
+    // Appends characters to `out` up to a byte of the `delimiters` classes (left at the
+    // cursor; CLOSE means the byte `close`); the escape character makes the next character
+    // literal.
+    void ReadRaw(uint16_t delimiters, char close, std::string& out) { ReadUntil(delimiters, close, false, out); }
     // As ReadRaw, and the token also ends where SkipBlank(false, false) skips something.
-    virtual void ReadToken(const CByteSet& delimiters, std::string& out);
+    void ReadToken(uint16_t delimiters, char close, std::string& out) { ReadUntil(delimiters, close, true, out); }
+    uint16_t ClassOf(char c) const { return classes[static_cast<unsigned char>(c)]; }
 
     // Passes one byte, counting lines.
     void Advance();
@@ -88,7 +106,7 @@ protected:
     void SetEscape(char c);
 
 private:
-    bool IsLead(unsigned char b) const { return leadBytes.Has(b); }
+    bool IsLead(unsigned char b) const { return (classes[b] & LEAD) != 0; }
     // Byte length of the character at `p`, never past the end of the text.
     size_t CharLength(const char* p) const
     {
@@ -96,21 +114,18 @@ private:
         size_t remaining = static_cast<size_t>(end - p);
         return length < remaining ? length : remaining;
     }
+    bool SkipBlankRun(bool spaces, bool newlines);
     // Skips a comment that starts at the cursor; false when none does.
     bool SkipComment();
     void SkipLineComment(size_t markerLength);
     void SkipBlockComment(const std::pair<std::string, std::string>& markers);
     // Appends the character after an escape (the escape is at the cursor) to `out`.
     void TakeEscaped(std::string& out);
-    // The bytes that end a plain run for ReadRaw (and, with `atBlanks`, ReadToken).
-    CByteSet StopsFor(const CByteSet& delimiters, bool atBlanks) const;
-    // Appends the bytes before the next byte of `stops` (or the end) and moves past them.
-    void TakePlainRun(const CByteSet& stops, std::string& out);
-    void ReadUntil(const CByteSet& delimiters, bool atBlanks, std::string& out);
+    void ReadUntil(uint16_t delimiters, char close, bool atBlanks, std::string& out);
     // Collects one text run into `out`; returns what ended it (0 at the end of the text).
     char CollectText(std::string& out, const char*& lastChar, size_t& lastLength);
-    // Bytes that make the token, raw and text loops leave their fast path.
-    void RebuildStops();
+    // The class table and the text loop's table, after any change of the configuration.
+    void RebuildClasses();
 
     const char* start = nullptr;
     const char* cursor = nullptr;
@@ -120,22 +135,17 @@ private:
     int charset = 0;
     int commandLine = 0;
 
-    CByteSet tagChars;
-    CByteSet lineTagPrefixes;
+    std::string tagChars;
+    std::string lineTagPrefixes;
     char closingBracket[256] = {};
-    CByteSet openBrackets;
     std::vector<std::string> lineComments;
     std::vector<std::pair<std::string, std::string>> blockComments;
     bool letterLineCommands = true;
     char escape = '\\';
 
-    const CByteSet blankDelimiters{" \n"};
     Attributes tagAttributes;   // scratch of ParseTag
-    CByteSet leadBytes;
+    uint16_t classes[256] = {};            // BYTE_CLASS bits of every byte
     unsigned char charLengths[256] = {};   // character length by first byte in this charset
-    CByteSet commentStarts;   // first bytes of every comment marker
-    CByteSet blankStops;      // bytes SkipBlank may act on without spaces and newlines
-    CByteSet textStops;       // bytes a text run must look at one by one
     // How far a text run's fast path moves over a byte: 1 plain, the character's length for a
     // lead byte, 0 for a byte that stops it.
     unsigned char textAdvance[256] = {};

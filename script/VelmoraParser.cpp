@@ -60,15 +60,17 @@ void CVelmoraParser::AddMessage(const std::string& text)
     result.messages.push_back(std::move(message));
 }
 
-int CVelmoraParser::Append(const std::string& name, Attributes& attributes)
+int CVelmoraParser::Append(const std::string& name, Attributes& attributes, size_t spare)
 {
-    result.blocks.emplace_back(name, attributes.TakeExact(), CurrentLine());
+    result.blocks.emplace_back(name, attributes.TakeExact(spare), CurrentLine());
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
 int CVelmoraParser::AppendGoto()
 {
-    result.blocks.emplace_back(ScriptNames::GOTO, 0);
+    CAttributes target;
+    target.reserve(1);   // for its index
+    result.blocks.emplace_back(ScriptNames::GOTO, std::move(target), 0);
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
@@ -174,10 +176,12 @@ void CVelmoraParser::OnTextStart()
     Insert(lineHeadCommand);
 }
 
-void CVelmoraParser::OnLineEnd(const std::string& lastChar)
+void CVelmoraParser::OnLineEnd(std::string_view lastChar)
 {
-    auto found = lineEndMap.find(lastChar);
-    if (found == lineEndMap.end()) found = lineEndMap.find(std::string());
-    if (found != lineEndMap.end()) Insert(found->second);
+    if (!lineEndMap.empty()) {
+        auto found = lineEndMap.find(lastChar);
+        if (found == lineEndMap.end()) found = lineEndMap.find(std::string_view());
+        if (found != lineEndMap.end()) Insert(found->second);
+    }
     Insert(lineEndCommand);
 }

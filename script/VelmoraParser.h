@@ -39,7 +39,7 @@ protected:
     void OnTag(char open, char close, const std::string& name, Attributes& attributes) override;
     void OnTextStart() override;
     void OnText(std::string& text) override;
-    void OnLineEnd(const std::string& lastChar) override;
+    void OnLineEnd(std::string_view lastChar) override;
     void OnBlankLine() override;
     void ParseText() override;
 
@@ -50,7 +50,8 @@ private:
     // The line a new block or message carries: the line of the insertion point while inserted
     // text is parsed, the line command's own line while one is handled, else the cursor's line.
     int CurrentLine() const { return insideInserted ? insertLine : lineOverride ? lineOverride : GetLine(); }
-    int Append(const std::string& name, Attributes& attributes);
+    // `spare`: room kept in the block for attributes the parser adds later (a jump index).
+    int Append(const std::string& name, Attributes& attributes, size_t spare = 0);
     int AppendGoto();
     void SetIndex(int block, int target);
 
@@ -74,7 +75,7 @@ private:
     std::string blankLineCommand;
     std::string lineHeadCommand;
     std::string lineEndCommand;
-    std::map<std::string, std::string> lineEndMap;
+    std::map<std::string, std::string, std::less<>> lineEndMap;
     std::shared_ptr<const CIni> lineCommands;
     const char* runStart = nullptr;
     std::vector<int> ifStack;

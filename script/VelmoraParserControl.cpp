@@ -30,7 +30,7 @@ void CVelmoraParser::OnIf(const std::string& name, Attributes& attributes)
 {
     ifStack.push_back(static_cast<int>(result.blocks.size()));
     exitLists.emplace_back();
-    Append(name, attributes);
+    Append(name, attributes, 1);
 }
 
 void CVelmoraParser::OnElseIf(const std::string& name, Attributes& attributes)
@@ -41,7 +41,7 @@ void CVelmoraParser::OnElseIf(const std::string& name, Attributes& attributes)
     const int next = static_cast<int>(result.blocks.size());
     SetIndex(ifStack.back(), next);
     ifStack.back() = next;
-    Append(name, attributes);
+    Append(name, attributes, 1);
 }
 
 void CVelmoraParser::OnElse()
@@ -68,7 +68,7 @@ void CVelmoraParser::OnEndIf()
 void CVelmoraParser::OnLoop(const std::string& name, Attributes& attributes)
 {
     loopStack.push_back(static_cast<int>(result.blocks.size()));
-    Append(name, attributes);
+    Append(name, attributes, 1);
 }
 
 void CVelmoraParser::OnEndLoop()

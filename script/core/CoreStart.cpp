@@ -89,6 +89,7 @@ void CVelmora::ResetState()
     rightClickDepth = 0;
     keyEvents.clear();
     layerRecord.Clear();
+    ResetSound();
     for (CScriptBlock& event : systemEvents) event = CScriptBlock();
     for (std::string& hook : luaHooks) hook.clear();
     ResetTweens();

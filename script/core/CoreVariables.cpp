@@ -68,8 +68,8 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
         varCommand->GetEnvironment().gameFolder = config.GetString("GameDataPath");
         varCommand->GetEnvironment().saveFolder = config.GetString("SaveDataPath");
     }
-    // Forms that read message layers or sounds arrive with those subsystems.
-    if (varCommand->Execute(block.GetAttributes(), caret->file, block.GetLine()) && !RunScreenVarForm(block.GetAttributes()) &&
-        !RunMessageVarForm(block.GetAttributes()))
-        RunFontVarForm(block.GetAttributes(), *variables);
+    const CScriptBlock::Attributes& attributes = block.GetAttributes();
+    if (varCommand->Execute(attributes, caret->file, block.GetLine()) && !RunScreenVarForm(attributes) &&
+        !RunMessageVarForm(attributes) && !RunSoundVarForm(attributes))
+        RunFontVarForm(attributes, *variables);
 }

@@ -1,7 +1,7 @@
 // The sound tags: music (splay, sxfade, sstop, sfade, span and their aliases) in the music
-// manager, named effect channels (seplay, sestop, sefade, sepan ...) in the effect manager,
-// sound-finish events, the per-frame volume synchronisation with s.bgmvol, s.sevol and
-// s.segain.<channel>, and the wait on an effect.
+// manager, named effect channels (seplay, sestop, sefade, sepan ...) and voices in the effect
+// manager, sound-finish events, the per-frame volume synchronisation with s.bgmvol, s.sevol
+// and s.segain.<channel>, the wait on an effect and the "get_sound_info" var form.
 #include <cstdlib>
 
 #include "base/Charset.h"
@@ -31,11 +31,21 @@ void CVelmora::CreateSound(std::shared_ptr<ISoundPlayerFactory> playerFactory)
 {
     // The engine outlives neither its file factory nor the managers made here.
     std::shared_ptr<CFileFactory> fileFactory(const_cast<CFileFactory*>(&files), [](CFileFactory*) {});
-    std::shared_ptr<CSoundLoaders> loaders = CSoundLoaders::CreateDefault(fileFactory);
-    this->playerFactory = playerFactory;   // movies play their sound through it too
-    bgmManager = std::make_unique<CSoundManager>(playerFactory, loaders);
-    seManager = std::make_unique<CSoundManager>(playerFactory, loaders);
+    soundPlayerFactory = std::move(playerFactory);
+    soundLoaders = CSoundLoaders::CreateDefault(fileFactory);
+    ResetSound();
     RegisterSoundTags();
+}
+
+void CVelmora::ResetSound()
+{
+    currentBgm = previousBgm = 0;
+    seChannels.clear();
+    soundRecord.Clear();
+    if (!soundPlayerFactory) return;
+    // New managers: every sound of the old ones stops with them.
+    bgmManager = std::make_unique<CSoundManager>(soundPlayerFactory, soundLoaders);
+    seManager = std::make_unique<CSoundManager>(soundPlayerFactory, soundLoaders);
 }
 
 void CVelmora::RegisterSoundTags()
@@ -53,6 +63,8 @@ void CVelmora::RegisterSoundTags()
     RegisterTag("span", &CVelmora::TagSPan);
     RegisterTag("sefade", &CVelmora::TagSeFade);
     RegisterTag("sepan", &CVelmora::TagSePan);
+    RegisterTag("voice", &CVelmora::TagVoice);
+    RegisterTag("/voice", &CVelmora::TagVoiceEnd);
     RegisterTag("setonsoundfinish", &CVelmora::TagSetOnSoundFinish);
     RegisterTag("delonsoundfinish", &CVelmora::TagDelOnSoundFinish);
 }
@@ -103,8 +115,7 @@ void CVelmora::TagSPlay(CScriptBlock& block, bool restoring)
     currentBgm = bgmManager->Create(block.Get("file"), false);
     const bool loop = !block.Has("loop") || block.Get("loop") != "0";
     if (!StartSound(*bgmManager, currentBgm, block, loop) || restoring) return;
-    bgmActive = loop;
-    if (loop) bgmTag = block;
+    soundRecord.StartMusic(block, loop);
 }
 
 void CVelmora::TagSXFade(CScriptBlock& block, bool restoring)
@@ -116,26 +127,25 @@ void CVelmora::TagSXFade(CScriptBlock& block, bool restoring)
     bgmManager->Stop(previousBgm, Number(block, "time"));
     const bool loop = !block.Has("loop") || block.Get("loop") != "0";
     if (!StartSound(*bgmManager, currentBgm, block, loop) || restoring) return;
-    bgmActive = loop;
-    if (loop) bgmTag = block;
+    soundRecord.StartMusic(block, loop);
 }
 
 void CVelmora::TagSFade(CScriptBlock& block, bool restoring)
 {
     bgmManager->SetVolume(currentBgm, CSoundManager::GAIN, Number(block, "gain"), Number(block, "time"));
-    if (!restoring) bgmTag.Set("gain", block.Get("gain"));
+    if (!restoring) soundRecord.SetMusicAttribute("gain", block.Get("gain"));
 }
 
 void CVelmora::TagSPan(CScriptBlock& block, bool restoring)
 {
     bgmManager->SetPan(currentBgm, Number(block, "pan"), Number(block, "time"));
-    if (!restoring) bgmTag.Set("pan", block.Get("pan"));
+    if (!restoring) soundRecord.SetMusicAttribute("pan", block.Get("pan"));
 }
 
 void CVelmora::TagSStop(CScriptBlock& block, bool restoring)
 {
     bgmManager->Stop(currentBgm, Number(block, "time"));
-    if (!restoring) bgmActive = false;
+    if (!restoring) soundRecord.StopMusic();
 }
 
 int CVelmora::SeChannel(const std::string& id) const
@@ -157,7 +167,22 @@ void CVelmora::TagSePlay(CScriptBlock& block, bool restoring)
     const int n = seManager->Create(block.Get("file"), !loop);
     if (!StartSound(*seManager, n, block, loop)) return;
     seChannels[id] = n;
-    if (!restoring) seTags[id] = loop ? block : CScriptBlock();
+    if (!restoring) soundRecord.StartEffect(id, block, loop);
+}
+
+// A voice plays as an effect on its channel (a new voice stops the one before it there) and
+// joins the current message layer's page record among its text, where the backlog and a saved
+// game find it. A load brings voices back through that record, not here.
+void CVelmora::TagVoice(CScriptBlock& block, bool restoring)
+{
+    if (restoring) return;
+    TagSePlay(block, false);
+    RecordMessageTag(block, false);
+}
+
+void CVelmora::TagVoiceEnd(CScriptBlock& block, bool restoring)
+{
+    RecordMessageTag(block, restoring);
 }
 
 void CVelmora::TagSeStop(CScriptBlock& block, bool restoring)
@@ -166,7 +191,7 @@ void CVelmora::TagSeStop(CScriptBlock& block, bool restoring)
     const int n = SeChannel(id);
     if (n == 0) return;
     seManager->Stop(n, Number(block, "time"));
-    if (!restoring) seTags.erase(id);
+    if (!restoring) soundRecord.StopEffect(id);
 }
 
 void CVelmora::TagSeFade(CScriptBlock& block, bool restoring)
@@ -175,8 +200,7 @@ void CVelmora::TagSeFade(CScriptBlock& block, bool restoring)
     const int n = SeChannel(id);
     if (n == 0) return;
     seManager->SetVolume(n, CSoundManager::GAIN, Number(block, "gain"), Number(block, "time"));
-    auto tag = seTags.find(id);
-    if (!restoring && tag != seTags.end()) tag->second.Set("gain", block.Get("gain"));
+    if (!restoring) soundRecord.SetEffectAttribute(id, "gain", block.Get("gain"));
 }
 
 void CVelmora::TagSePan(CScriptBlock& block, bool restoring)
@@ -185,8 +209,7 @@ void CVelmora::TagSePan(CScriptBlock& block, bool restoring)
     const int n = SeChannel(id);
     if (n == 0) return;
     seManager->SetPan(n, Number(block, "pan"), Number(block, "time"));
-    auto tag = seTags.find(id);
-    if (!restoring && tag != seTags.end()) tag->second.Set("pan", block.Get("pan"));
+    if (!restoring) soundRecord.SetEffectAttribute(id, "pan", block.Get("pan"));
 }
 
 // The music without an id, else the effect channel's sound; false when there is none.
@@ -223,4 +246,36 @@ void CVelmora::TagDelOnSoundFinish(CScriptBlock& block, bool)
 bool CVelmora::IsSoundWaitOver()
 {
     return !seManager || seManager->IsPlaying(caret->soundHandle) == 0;
+}
+
+// "get_sound_info": with id, that channel's state; without, every channel in id order. Gain
+// and pan are given only for a sound that plays.
+bool CVelmora::RunSoundVarForm(const CScriptBlock::Attributes& attributes)
+{
+    auto form = attributes.find("system");
+    if (form == attributes.end() || form->second != "get_sound_info") return false;
+    auto target = attributes.find("name");
+    const std::string name = target == attributes.end() ? std::string() : target->second;
+    auto id = attributes.find("id");
+    if (id != attributes.end()) {
+        StoreSoundInfo(name, SeChannel(id->second));
+        return true;
+    }
+    int count = 0;
+    for (const auto& [channel, n] : seChannels) {
+        const std::string prefix = name + "." + std::to_string(count++);
+        variables->SetString(prefix, channel);
+        StoreSoundInfo(prefix, n);
+    }
+    SetVariable(name + ".size", count);
+    return true;
+}
+
+void CVelmora::StoreSoundInfo(const std::string& prefix, int n)
+{
+    const int playing = seManager ? seManager->IsPlaying(n) : 0;
+    SetVariable(prefix + ".playing", playing);
+    if (playing == 0) return;
+    SetVariable(prefix + ".gain", seManager->GetVolume(n, CSoundManager::GAIN));
+    SetVariable(prefix + ".pan", seManager->GetPan(n));
 }

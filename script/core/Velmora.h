@@ -20,6 +20,7 @@
 #include "script/ScriptBlock.h"
 #include "script/core/LayerRecord.h"
 #include "script/core/LogBuffer.h"
+#include "script/core/SoundRecord.h"
 
 class CEngineInput;
 class CFileFactory;
@@ -31,6 +32,7 @@ class CVelmoraKeyConfig;
 class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
+class CSoundLoaders;
 class CSoundManager;
 class CVideo;
 class ISoundPlayerFactory;
@@ -104,6 +106,8 @@ public:
     // The message layers, the font stacks, the effect lists and the page records (for save
     // data and the backlog).
     const CMessageState& GetMessageState() const { return *messages; }
+    // What the sound tags recorded for a save: looping music and effect channels.
+    CSoundRecord& GetSoundRecord() { return soundRecord; }
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -292,6 +296,8 @@ private:
     void TagGlyph(CScriptBlock& block, bool restoring);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
+    // Forgets every sound and the sound record; new managers, so everything falls silent.
+    void ResetSound();
     void UpdateSound();
     bool IsSoundWaitOver();
     void TagSPlay(CScriptBlock& block, bool restoring);
@@ -303,6 +309,11 @@ private:
     void TagSPan(CScriptBlock& block, bool restoring);
     void TagSeFade(CScriptBlock& block, bool restoring);
     void TagSePan(CScriptBlock& block, bool restoring);
+    void TagVoice(CScriptBlock& block, bool restoring);
+    void TagVoiceEnd(CScriptBlock& block, bool restoring);
+    // "get_sound_info"; false when the block is another var form.
+    bool RunSoundVarForm(const CScriptBlock::Attributes& attributes);
+    void StoreSoundInfo(const std::string& prefix, int n);
     void TagSetOnSoundFinish(CScriptBlock& block, bool restoring);
     void TagDelOnSoundFinish(CScriptBlock& block, bool restoring);
     bool FindFinishTarget(const CScriptBlock& block, CSoundManager*& manager, int& n);
@@ -357,16 +368,14 @@ private:
     std::set<std::string> queuedPaths;
     bool queuedSync = false;
 
-    // Sound: the music and effect managers, the current and the fading previous track, the
-    // effect channels by name, and what a loaded save must restart: the looping music and
-    // the tags of the effect channels (an empty tag for one that plays once).
+    // Sound: what the managers are made of, the music and effect managers, the current and
+    // the fading previous track, the effect channels by name, and what a save keeps of them.
+    std::shared_ptr<ISoundPlayerFactory> soundPlayerFactory;
+    std::shared_ptr<CSoundLoaders> soundLoaders;
     std::unique_ptr<CSoundManager> bgmManager, seManager;
     int currentBgm = 0, previousBgm = 0;
     std::map<std::string, int> seChannels;
-    bool bgmActive = false;
-    CScriptBlock bgmTag;
-    std::map<std::string, CScriptBlock> seTags;
-    std::shared_ptr<ISoundPlayerFactory> playerFactory;
+    CSoundRecord soundRecord;
 
     // The full-window movie (it draws on the stage, declared above, so it goes first) and
     // what ends it early: 0 nothing, 1 the decide role or skipping, 2 role 1.

@@ -57,7 +57,7 @@ void CVelmora::ShowMja(CScriptBlock& block, bool restoring)
 
 void CVelmora::PlayMovie(CScriptBlock& block)
 {
-    if (!video) video = std::make_unique<CVideo>(*stage, files, playerFactory);
+    if (!video) video = std::make_unique<CVideo>(*stage, files, soundPlayerFactory);
     switch (video->Play(block.Get("file"), now)) {
     case CVideo::NOT_FOUND: return LogTagProblem(1, block, "file", NOT_FOUND);
     case CVideo::NOT_A_MOVIE: return LogTagProblem(1, block, "file", NOT_SUPPORTED);

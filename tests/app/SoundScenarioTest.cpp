@@ -1,5 +1,6 @@
 // Headless runs that capture their sound: a music fade-in rising along its volume curve, an
-// effect wait that lasts as long as the effect, and an unloadable file reported in the log.
+// effect wait that lasts as long as the effect, a voice cutting off the one before it, the
+// "get_sound_info" var form, and unloadable files reported in the log.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,7 +72,8 @@ struct CCapture {
     std::vector<int16_t> left, right;
 };
 
-CCapture RunGame(const std::string& script, const std::vector<std::string>& extra = {})
+// `drive`, when given, becomes the run's drive file.
+CCapture RunGame(const std::string& script, const std::vector<std::string>& extra = {}, const std::string& drive = "")
 {
     CTempFolder game;
     game.Write("system.ini", "[WINDOWS]\nCHARSET=utf-8\nDEBUG_MODE=1\nDEBUG_LEVEL=1\n");
@@ -80,6 +82,10 @@ CCapture RunGame(const std::string& script, const std::vector<std::string>& extr
     game.Write("short.wav", SquareWave(500));
     std::vector<std::string> arguments{game.Path(), "-headless", "-audio-out", game / "out.wav"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
+    if (!drive.empty()) {
+        game.Write("drive.txt", drive);
+        arguments.insert(arguments.end(), {"-drive", game / "drive.txt"});
+    }
     CCapture capture;
     capture.run = RunVelmora(arguments);
     capture.left = Channel(game / "out.wav", 0);
@@ -140,11 +146,13 @@ TEST(SoundScenario, ChannelGainVariableAffectsOnlyItsChannel)
 
 TEST(SoundScenario, MissingFileIsReportedAndPlaysNothing)
 {
-    CCapture capture = RunGame("[splay file=\"nothing\"]\n[seplay id=\"x\" file=\"nothing\"]\n[wait time=200]\n");
+    CCapture capture = RunGame("[splay file=\"nothing\"]\n[seplay id=\"x\" file=\"nothing\"]\n[voice file=\"nothing\"]\n"
+                               "[wait time=200]\n");
     ASSERT_EQ(capture.run.status, 0) << capture.run.err;
     EXPECT_NE(capture.run.out.find("main.iet(1): [splay file=\"nothing\"] 指定されたファイルは見つからないか、非対応形式です。\n"),
               std::string::npos) << capture.run.out;
     EXPECT_NE(capture.run.out.find("main.iet(2): [seplay file=\"nothing\"]"), std::string::npos) << capture.run.out;
+    EXPECT_NE(capture.run.out.find("main.iet(3): [voice file=\"nothing\"]"), std::string::npos) << capture.run.out;
     ASSERT_FALSE(capture.left.empty());
     EXPECT_EQ(Rms(capture.left, 0, capture.left.size()), 0);
 }
@@ -185,6 +193,47 @@ TEST(SoundScenario, SoundFinishHandlerRunsWhenTheEffectEnds)
     ASSERT_NEAR(double(capture.left.size()), 0.8 * RATE, 0.1 * RATE);
     EXPECT_NEAR(Rms(capture.left, 0, 4 * WINDOW), AMPLITUDE, AMPLITUDE * 0.01);
     EXPECT_NEAR(Rms(capture.left, capture.left.size() - 2 * WINDOW, 2 * WINDOW), AMPLITUDE, AMPLITUDE * 0.01);
+}
+
+TEST(SoundScenario, VoiceStopsThePreviousVoice)
+{
+    // The first voice plays on the left, the next one on the right.
+    CCapture capture = RunGame("[voice file=\"tone\" pan=\"-1000\"]\n[wait time=300]\n"
+                               "[voice file=\"tone\" pan=\"1000\"]\n[wait time=300]\n");
+    ASSERT_EQ(capture.run.status, 0) << capture.run.err;
+    ASSERT_GE(capture.left.size(), size_t(6 * WINDOW));
+    EXPECT_NEAR(Rms(capture.left, 0, 3 * WINDOW), AMPLITUDE, AMPLITUDE * 0.01);
+    EXPECT_EQ(Rms(capture.right, 0, 2 * WINDOW), 0);
+    EXPECT_EQ(Rms(capture.left, 4 * WINDOW, 2 * WINDOW), 0);
+    EXPECT_NEAR(Rms(capture.right, 4 * WINDOW, 2 * WINDOW), AMPLITUDE, AMPLITUDE * 0.01);
+}
+
+TEST(SoundScenario, SoundInfoDescribesTheEffectChannels)
+{
+    // "later" is taken after the short effect has ended and its channel is gone.
+    const std::string script = "[seplay id=\"b\" file=\"tone\" loop=\"1\" gain=\"500\" pan=\"-300\"]\n"
+                               "[seplay id=\"a\" file=\"short\"]\n"
+                               "[var name=\"one\" system=\"get_sound_info\" id=\"b\"]\n"
+                               "[var name=\"none\" system=\"get_sound_info\" id=\"zz\"]\n"
+                               "[var name=\"all\" system=\"get_sound_info\"]\n[wait time=1000]\n"
+                               "[var name=\"later\" system=\"get_sound_info\"]\n[wait time=1000]\n";
+    const std::pair<const char*, const char*> expected[] = {
+        {"one.playing", "2"}, {"one.gain", "500"}, {"one.pan", "-300"},
+        // A channel without a playing sound tells only that.
+        {"none.playing", "0"}, {"none.gain", ""}, {"none.pan", ""},
+        // Every channel in id order.
+        {"all.size", "2"}, {"all.0", "a"}, {"all.0.playing", "1"}, {"all.0.gain", "1000"}, {"all.0.pan", "0"},
+        {"all.1", "b"}, {"all.1.playing", "2"}, {"all.1.gain", "500"}, {"all.1.pan", "-300"},
+        {"later.size", "1"}, {"later.0", "b"}, {"later.1", ""},
+    };
+    std::string drive, lines;
+    for (const auto& [name, value] : expected) {
+        drive += std::string("90 var ") + name + "\n";
+        lines += std::string(name) + "=" + value + "\n";
+    }
+    CCapture capture = RunGame(script, {}, drive + "91 quit\n");
+    ASSERT_EQ(capture.run.status, 0) << capture.run.err;
+    EXPECT_EQ(capture.run.out, lines);
 }
 
 }
