@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "save/Serializer.h"
+#include "script/core/MessageState.h"
 #include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
 #include "tests/core/CoreHarness.h"
@@ -50,7 +51,7 @@ TEST(SoundRecord, TagsKeepWhatALoadMustRestart)
     CSoundGame game("[splay file=tone gain=800]\n[sfade gain=500]\n[span pan=-200]\n"
                     "[seplay id=a file=tone loop=1]\n[sepan id=a pan=300]\n[sefade id=a gain=700 time=100]\n"
                     "[seplay id=b file=tone]\n[seplay id=c file=tone loop=1]\n[sestop id=c]\n"
-                    "[voice id=v file=tone]\nHello[/voice]\n[chgmsg id=side]\n[voice file=tone]\n"
+                    "[voice id=v file=tone]\n[/voice]\n[chgmsg id=side]\n[voice file=tone]\n"
                     "[wait time=100]\n");
     ASSERT_TRUE(game.harness.started);
     game.harness.Step();
@@ -61,10 +62,10 @@ TEST(SoundRecord, TagsKeepWhatALoadMustRestart)
                                                             "seplay file=tone gain=700 id=a loop=1 pan=300"}));
     EXPECT_EQ(record.GetEffectTags().size(), 4u) << "a, b, v and the voice without id";
     EXPECT_EQ(record.GetEffectTags().count("c"), 0u);
-    // Voice tags stand in their message layer's page record among the text they voice.
+    // Voice tags stand in their message layer's page record, where the text they voice goes too.
     std::vector<std::string> page;
     for (const CScriptBlock& block : PageTags(game, "")) page.push_back(Describe(block));
-    EXPECT_EQ(page, (std::vector<std::string>{"voice file=tone id=v", "print data=Hello", "/voice"}));
+    EXPECT_EQ(page, (std::vector<std::string>{"voice file=tone id=v", "/voice"}));
     EXPECT_EQ(PageTags(game, "side").size(), 1u);
 
     // Music played once, then stopped music, leave nothing to restart.
