@@ -4,6 +4,7 @@
 
 #include "display/ChangeSignal.h"
 #include "graphics/IGraphicsRenderer.h"
+#include "graphics/RuleMask.h"
 #include "graphics/Surface.h"
 
 namespace {
@@ -91,6 +92,14 @@ void CLayer::SetMask(std::shared_ptr<ISurface> surface)
     AddDirtyFlags(DIRTY_SHAPE);
     ++contentVersion;
     CChangeSignal::Raise();
+}
+
+void CLayer::SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::shared_ptr<ISurface>& surface, int position,
+                         int vague)
+{
+    if (!rule || !surface || BuildRuleMask(*surface, *rule, position, vague)) return;
+    // The same mask object again: setting it still tells the drawing that its pixels changed.
+    SetMask(surface);
 }
 
 std::shared_ptr<ISurface> CLayer::UsableMask() const

@@ -50,6 +50,7 @@ void CVelmora::RegisterTags()
     };
     RegisterTweenTags();
     RegisterLayerTags();
+    RegisterTransitionTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

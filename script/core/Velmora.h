@@ -33,6 +33,7 @@ class CSoundManager;
 class ISoundPlayerFactory;
 class IEngineInput;
 class IScriptHost;
+template <class T> class TTween;
 class IWindow;
 
 class CVelmora {
@@ -235,6 +236,18 @@ private:
     void LogTagProblem(int level, const CScriptBlock& block, const char* attribute, const char* text);
     // The event action of a binding tag: dispatches a copy of the block.
     std::function<void()> MakeEventAction(int kind, bool penetration, const CScriptBlock& block);
+    // Screen transitions and screenshots (TransitionTags.cpp).
+    void RegisterTransitionTags();
+    void TagTrans(CScriptBlock& block, bool restoring);
+    void TagTakeSs(CScriptBlock& block, bool restoring);
+    void TagSaveSs(CScriptBlock& block, bool restoring);
+    // The tween of a rule transition, or null when the rule picture cannot be used (logged).
+    std::unique_ptr<TTween<int32_t>> StartRuleTransition(const CScriptBlock& block);
+    // The end of a transition: the back page is shown and the script goes on.
+    void EndEffect();
+    // Cuts the running effect short: its tween completes (and so ends it) at once.
+    void FinishEffect();
+    void WriteScreenshot(const CScriptBlock& block, const std::string& file, int width, int height);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     void UpdateSound();
@@ -292,6 +305,8 @@ private:
     std::unique_ptr<CTweenQueue> openQueue;
     std::set<std::string> queuedPaths;
     bool queuedSync = false;
+    // The tween that drives the running transition (0: none was started).
+    int32_t effectTween = 0;
 
     // Sound: the music and effect managers, the current and the fading previous track, the
     // effect channels by name, and what a loaded save must restart: the looping music and
