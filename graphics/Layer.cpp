@@ -74,6 +74,7 @@ void CLayer::SetSurface(std::shared_ptr<ISurface> surface)
     image = std::move(surface);
     // The mask belonged to the old image, and the cache showed it.
     mask.reset();
+    ruleMask = false;
     cachedImage.reset();
     ++contentVersion;
     CChangeSignal::Raise();
@@ -89,6 +90,7 @@ void CLayer::SetMask(std::shared_ptr<ISurface> surface)
             return;
     }
     mask = std::move(surface);
+    ruleMask = false;
     AddDirtyFlags(DIRTY_SHAPE);
     ++contentVersion;
     CChangeSignal::Raise();
@@ -100,6 +102,7 @@ void CLayer::SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::share
     if (!rule || !surface || BuildRuleMask(*surface, *rule, position, vague)) return;
     // The same mask object again: setting it still tells the drawing that its pixels changed.
     SetMask(surface);
+    ruleMask = mask == surface;
 }
 
 std::shared_ptr<ISurface> CLayer::UsableMask() const

@@ -80,9 +80,10 @@ protected:
     // The mask when it still fits the image (accepted format, same size, colour image); a mask
     // or image recreated since SetMask with another size or format is ignored, never read past.
     std::shared_ptr<ISurface> UsableMask() const;
-    // An unscaled, unclipped normal layer at full opacity with an 8-bit mask is drawn straight
-    // through the mask onto a BITS_24 target, with no masked copy of the image. False when
-    // the layer is not such a layer (the caller then draws the cached copy).
+    // A layer under a rule mask, unscaled, unclipped, normal and at full opacity, is drawn
+    // straight through the mask onto a BITS_24 target: the mask changes every frame, so a
+    // masked copy of the image would be made anew every frame. False when the layer is not
+    // such a layer (the caller then draws the cached copy).
     bool DrawThroughMask(const CMatrix2D& world, float alpha);
     // The clip rectangle takes effect only when its width and height are both non-zero.
     bool HasClip() const;
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<IGraphicsRenderer> renderer;
     std::shared_ptr<ISurface> image;
     std::shared_ptr<ISurface> mask;
+    bool ruleMask = false;   // the mask is a rule mask (SetRuleMask), remade as it moves
     int32_t colorKey = 0;
     int32_t clickableThreshold = 0;
     bool draggable = false;

@@ -70,7 +70,7 @@ void CLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
 bool CLayer::DrawThroughMask(const CMatrix2D& world, float alpha)
 {
     const std::shared_ptr<ISurface> usableMask = UsableMask();
-    if (!usableMask || usableMask->GetPixelBits() != ISurface::BITS_8 || world.HasLinearPart() || HasClip() ||
+    if (!ruleMask || !usableMask || usableMask->GetPixelBits() != ISurface::BITS_8 || world.HasLinearPart() || HasClip() ||
         GetLayerMode() != MODE_NORMAL || std::floor(std::clamp(alpha, 0.0f, 255.0f) + 0.5f) != 255.0f ||
         renderer->GetOffscreenMode() != IGraphicsRenderer::OFFSCREEN_NONE)
         return false;

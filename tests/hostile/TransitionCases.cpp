@@ -33,8 +33,8 @@ const CHostileTable transitionCases({
          "main.iet(1): [trans time=\"-5\"] 不正なパラメータです。\nt.on=1\n"),
     Case("trans_of_an_unknown_type", "[trans type=3 time=100]", "t.on=1\n"),
     Case("savess_of_no_width", "[savess file=shot width=0]", "main.iet(1): 不正なパラメータです。\nt.on=1\n"),
-    Case("savess_out_of_the_save_folder", "[savess file=..\\outside.png]",
-         "main.iet(1): [savess file=\"..\\outside.png\"] 不正なパラメータです。\nt.on=1\n"),
-    Case("savess_into_missing_folders", "[savess file=shots\\deep\\a]", "t.on=1\n", {"g/shots/deep/a.png"}),
+    Case("savess_out_of_the_save_folder", "[savess file=../outside.png]",
+         "main.iet(1): [savess file=\"../outside.png\"] 不正なパラメータです。\nt.on=1\n"),
+    Case("savess_into_missing_folders", "[savess file=shots/deep/a]", "t.on=1\n", {"g/shots/deep/a.png"}),
 });
 }
