@@ -57,6 +57,7 @@ bool CStage::SetRule(ISurface& picture)
 
 void CStage::SetTransitionPosition(int position)
 {
+    // A step of the sweep is a new picture (a fade's step raises through the layer's alpha).
     if (position != transitionPosition) CChangeSignal::Raise();
     transitionPosition = position;
 }
@@ -73,8 +74,7 @@ void CStage::Update()
 
 bool CStage::HasChanged() const
 {
-    // A running transition draws every frame: its picture moves with the frame time.
-    return redrawWhole || transitionState != TRANSITION_NONE || CChangeSignal::GetGeneration() != drawnGeneration || AboveChanged();
+    return redrawWhole || CChangeSignal::GetGeneration() != drawnGeneration || AboveChanged();
 }
 
 bool CStage::AboveChanged() const
