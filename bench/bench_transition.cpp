@@ -3,7 +3,8 @@
 // it, composing and presenting included (the back page itself is drawn once, as while nothing
 // on it moves). "x_memcpy" is the best frame time over the best time of a plain memcpy of the
 // frame measured in this same run (the target for the software renderer is at most 4).
-// BM_RuleBlend times the software rule work alone (mask and masked blend of the whole frame).
+// With rule:0 the same picture is drawn whole without a transition, the cost of any whole
+// frame. BM_RuleBlend times the software rule work alone (mask and masked blend of the frame).
 // The OpenGL renderer runs when a display with OpenGL exists (xvfb-run, say); its time is the
 // processor's side of the frame, as in bench_frame.
 #include <benchmark/benchmark.h>
@@ -82,6 +83,24 @@ std::shared_ptr<CVelmoraLayer> Picture(const std::shared_ptr<IGraphicsRenderer>&
     return std::make_shared<CVelmoraLayer>(renderer, CLayerSet::KIND_LAYER, content, nullptr);
 }
 
+// The same stage without a transition, its picture drawn whole each frame (as after an
+// expose): what any whole frame costs (composing the picture, presenting it).
+void RunPlain(benchmark::State& state, const std::shared_ptr<IGraphicsRenderer>& renderer, bool software)
+{
+    CStage stage(renderer, software, {WIDTH, HEIGHT, false});
+    stage.GetRoot()->Set("bg", Picture(renderer, false));
+    stage.Flip();
+    double best = 1e9;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        stage.Invalidate();
+        stage.Update();
+        stage.Render();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["x_memcpy"] = best / CopySeconds();
+}
+
 void RunTransition(benchmark::State& state, const std::shared_ptr<IGraphicsRenderer>& renderer, bool software)
 {
     CStage stage(renderer, software, {WIDTH, HEIGHT, false});
@@ -118,9 +137,10 @@ void BM_SoftwareRuleFrame(benchmark::State& state)
         state.SkipWithError("the software renderer did not start");
         return;
     }
-    RunTransition(state, renderer, true);
+    if (state.range(0)) RunTransition(state, renderer, true);
+    else RunPlain(state, renderer, true);
 }
-BENCHMARK(BM_SoftwareRuleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftwareRuleFrame)->ArgName("rule")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenGlRuleFrame(benchmark::State& state)
 {
@@ -140,9 +160,10 @@ void BM_OpenGlRuleFrame(benchmark::State& state)
         state.SkipWithError("OpenGL did not start");
         return;
     }
-    RunTransition(state, renderer, false);
+    if (state.range(0)) RunTransition(state, renderer, false);
+    else RunPlain(state, renderer, false);
 }
-BENCHMARK(BM_OpenGlRuleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenGlRuleFrame)->ArgName("rule")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RuleBlend(benchmark::State& state)
 {

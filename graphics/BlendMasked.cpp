@@ -3,6 +3,8 @@
 // every frame. With w the effective alpha (256 for 255), each colour byte becomes
 // (d x (256 - w) + s x w) >> 8, which equals d + (((s - d) x w) >> 8) of the blend family and
 // stays within 16 unsigned bits, so four pixels go through one SSE2 register pair at a time.
+// Memory is the limit: four pixels the mask leaves alone are not touched, four it shows whole
+// are copied without reading the destination.
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -35,12 +37,18 @@ void RowOpaque(uint8_t* d, const uint8_t* s, const uint8_t* m, int count)
         int bytes;
         __builtin_memcpy(&bytes, m + i, 4);
         if (bytes == 0) continue;   // nothing of the source shows in these four pixels
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        if (bytes == -1) {
+            // All four show the source whole (a sweep leaves most pixels at 0 or 255): copied
+            // as they are, without reading the destination.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), sv);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
         __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);   // four 16-bit alphas
         w = _mm_add_epi16(w, _mm_and_si128(_mm_cmpeq_epi16(w, full), one));
         w = _mm_unpacklo_epi16(w, w);
         const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         const __m128i dLow = _mm_unpacklo_epi8(dv, zero), dHigh = _mm_unpackhi_epi8(dv, zero);
         const __m128i sLow = _mm_unpacklo_epi8(sv, zero), sHigh = _mm_unpackhi_epi8(sv, zero);
         const __m128i low = _mm_srli_epi16(

@@ -84,6 +84,11 @@ TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
             FillRandom(dest, random);
             mask.GetLine(1)[1] = 0;
             mask.GetLine(1)[width] = 255;
+            // Four in a row left alone and four shown whole, where the width allows.
+            if (width >= 9) {
+                std::fill_n(mask.GetLine(2) + 1, 4, uint8_t(0));
+                std::fill_n(mask.GetLine(2) + 5, 4, uint8_t(255));
+            }
             for (int y = 0; y < 4; y++)
                 std::copy_n(dest.GetLine(y), dest.GetPitch(), expected.GetLine(y));
             for (int y = 0; y < 3; y++) {
@@ -97,9 +102,10 @@ TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
             const CBlitRect rect{1, 1, 3, 2, width, 2};
             ASSERT_FALSE(Blend(expected, copy, rect, CLayerMode::NORMAL, 255, 0));
             ASSERT_FALSE(BlendMasked(dest, source, mask, rect));
+            // Blue, green and red: a BITS_24 destination's fourth byte is no part of the picture.
             for (int y = 0; y < 4; y++)
                 for (int x = 0; x < width + 5; x++)
-                    ASSERT_EQ(dest.GetPixel(CPoint(x, y)), expected.GetPixel(CPoint(x, y)))
+                    ASSERT_EQ(dest.GetPixel(CPoint(x, y)) & 0xFFFFFF, expected.GetPixel(CPoint(x, y)) & 0xFFFFFF)
                         << "source32 " << source32 << " width " << width << " at " << x << "," << y;
         }
     }
