@@ -5,7 +5,9 @@
 #include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
+#include "graphics/Layer.h"
 #include "graphics/MemorySurface.h"
+#include "graphics/PixelOps.h"
 #include "graphics/image/SurfaceManager.h"
 
 CStage::CStage(std::shared_ptr<IGraphicsRenderer> renderer, bool software, const CSettings& settings)
@@ -39,6 +41,25 @@ void CStage::CreateTransitionLayer()
     if (!transitionLayer || !surface) return;
     if (!surface->Create(gameWidth, gameHeight, ISurface::BITS_24, ISurface::RENDER_TARGET))
         transitionLayer->SetSurface(surface);
+    // The rule is the renderer's kind of surface (a texture the OpenGL layer program reads);
+    // the mask made from it lives in memory, where the software draw reads it.
+    ruleSurface = renderer->CreateSurface();
+    if (ruleSurface && ruleSurface->Create(gameWidth, gameHeight, ISurface::BITS_8, 0)) ruleSurface.reset();
+    maskSurface = std::make_shared<CSurface>();
+    if (maskSurface->Create(gameWidth, gameHeight, ISurface::BITS_8, 0)) maskSurface.reset();
+}
+
+bool CStage::SetRule(ISurface& picture)
+{
+    if (!ruleSurface || picture.GetPixelBits() != ISurface::BITS_8) return true;
+    return TileInto(*ruleSurface, picture);
+}
+
+void CStage::SetTransitionPosition(int position)
+{
+    // A step of the sweep is a new picture (a fade's step raises through the layer's alpha).
+    if (position != transitionPosition) CChangeSignal::Raise();
+    transitionPosition = position;
 }
 
 void CStage::Update()
@@ -135,12 +156,17 @@ void CStage::RenderTransition()
         root->DrawBack(identity, 255.0f);
         renderer->SetRenderTarget(screen);
     }
+    if (transitionState == TRANSITION_RULE) {
+        if (auto* layer = dynamic_cast<CLayer*>(transitionLayer.get()))
+            layer->SetRuleMask(ruleSurface, maskSurface, transitionPosition, vague);
+    }
     transitionLayer->Draw(view, 255.0f);
 }
 
 void CStage::Flip()
 {
     CChangeSignal::Raise();
+    if (transitionState == TRANSITION_RULE && transitionLayer) transitionLayer->SetMask(nullptr);
     transitionState = TRANSITION_NONE;
     refresh = true;
     root->Commit();

@@ -94,6 +94,17 @@ public:
     int GetTransitionState() const { return transitionState; }
     // Starts (fade, rule) or ends (none) showing the transition layer in place of the tree.
     void SetTransitionState(int state);
+    // A rule transition: the rule picture (game size, BITS_8; a smaller picture given to
+    // SetRule is repeated across it), the position of the sweep and the vague width of its
+    // edge (see BuildRuleMask). The mask made from them each frame covers the back page.
+    const std::shared_ptr<ISurface>& GetRuleSurface() const { return ruleSurface; }
+    const std::shared_ptr<ISurface>& GetMaskSurface() const { return maskSurface; }
+    // Tiles an 8-bit picture into the rule surface; true when it cannot (format, memory).
+    bool SetRule(ISurface& picture);
+    int GetTransitionPosition() const { return transitionPosition; }
+    void SetTransitionPosition(int position);
+    int GetVague() const { return vague; }
+    void SetVague(int value) { vague = value; }
     int GetGameWidth() const { return gameWidth; }
     int GetGameHeight() const { return gameHeight; }
     const CMatrix2D& GetViewMatrix() const { return view; }
@@ -120,6 +131,11 @@ public:
     const std::shared_ptr<IDisplayObject>& GetWindowOverlay() const { return windowOverlay; }
     // The screenshot copy kept by the screenshot tags.
     const std::shared_ptr<CSurface>& GetScreenshot() const { return screenshot; }
+    // Copies the picture last drawn (the whole window, bars included) into the screenshot.
+    void TakeScreenshot();
+    // The game area of the screenshot (without the letterbox bars) scaled to width x height,
+    // BITS_24; null when no screenshot was taken or the size is below 1.
+    std::shared_ptr<CSurface> MakeScreenshot(int width, int height) const;
 
 private:
     void CreateImageLoading(const CSettings& settings);
@@ -140,6 +156,10 @@ private:
     std::shared_ptr<CVelmoraLayer> root;
     std::shared_ptr<ILayer> transitionLayer;
     int transitionState = TRANSITION_NONE;
+    std::shared_ptr<ISurface> ruleSurface;
+    std::shared_ptr<ISurface> maskSurface;
+    int transitionPosition = 0;
+    int vague = 0;
     bool refresh = true;
     std::map<std::string, CMessageLayer> messageLayers;
     std::map<std::string, std::shared_ptr<IDisplayObject>> overlays;

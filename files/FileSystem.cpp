@@ -1,6 +1,8 @@
 // File creation with folder making, the current folder, and file removal.
 #include "files/FileSystem.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,15 @@ bool CreateFileForWrite(const std::string& path, FILE** stream)
 bool SetCurrentFolder(const std::string& path)
 {
     return chdir(ResolveNativePath(path).c_str()) != 0;
+}
+
+bool LeavesFolder(const std::string& relativePath)
+{
+    const std::filesystem::path path(ToNativeSpelling(relativePath));
+    if (path.has_root_name() || path.has_root_directory()) return true;
+    for (const std::filesystem::path& component : path)
+        if (component == "..") return true;
+    return false;
 }
 
 bool DeleteFileAt(const std::string& path)

@@ -11,5 +11,8 @@
 bool CreateFileForWrite(const std::string& path, FILE** stream = nullptr);
 // Makes `path` the process's current folder; true on failure.
 bool SetCurrentFolder(const std::string& path);
+// Whether a path that scripts give relative to a folder could reach outside it: an absolute
+// path, or one with a ".." component (game charset, "\" or "/" separators).
+bool LeavesFolder(const std::string& relativePath);
 // Removes a file; true on failure.
 bool DeleteFileAt(const std::string& path);

@@ -29,3 +29,11 @@ bool MakeBlitRect(int x, int y, int sourceWidth, int sourceHeight, int destWidth
 // format or mode, or unaddressable memory).
 bool Blend(ISurface& destination, ISurface& source, const CBlitRect& rect, int layerMode, int opacity,
     uint32_t colorKey);
+
+// Composites `rect` of `source` (BITS_24 or BITS_32) onto a BITS_24 destination in normal mode
+// at full opacity through `mask`, a BITS_8 surface of the source's size whose byte scales each
+// source pixel's alpha (alpha x (mask + 1) / 256). Gives the colours Blend gives for a copy of
+// the source with that alpha; the destination's ignored fourth byte is kept, except where an
+// opaque source is copied whole (as Blend's plain copy does). True when nothing could be drawn
+// (formats, sizes or unaddressable memory).
+bool BlendMasked(ISurface& destination, ISurface& source, ISurface& mask, const CBlitRect& rect);

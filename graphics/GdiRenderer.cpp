@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "display/IDisplayObject.h"
 #include "graphics/Layer.h"
 
 bool CGdiRenderer::Init(IWindow& targetWindow)
@@ -40,10 +41,21 @@ void CGdiRenderer::DrawImage(ISurface& onto, const std::shared_ptr<ISurface>& im
                              int layerMode, int opacity, uint32_t colorKey, const void* owner, uint64_t version)
 {
     if (inFrame && &onto == static_cast<ISurface*>(this)) {
-        listed.push_back({owner, version, image, rect, layerMode, opacity, colorKey});
+        listed.push_back({owner, version, image, rect, layerMode, opacity, colorKey, nullptr});
         return;
     }
     Blend(onto, *image, rect, layerMode, opacity, colorKey);
+}
+
+void CGdiRenderer::DrawMaskedImage(ISurface& onto, const std::shared_ptr<ISurface>& image,
+                                   const std::shared_ptr<ISurface>& mask, const CBlitRect& rect, const void* owner,
+                                   uint64_t version)
+{
+    if (inFrame && &onto == static_cast<ISurface*>(this)) {
+        listed.push_back({owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, mask});
+        return;
+    }
+    BlendMasked(onto, *image, *mask, rect);
 }
 
 std::shared_ptr<ISurface> CGdiRenderer::GetRenderTarget()

@@ -38,6 +38,8 @@ public:
     // Draws at once, except onto the screen during a frame: that is listed for EndFrame.
     void DrawImage(ISurface& target, const std::shared_ptr<ISurface>& image, const CBlitRect& rect, int layerMode,
                    int opacity, uint32_t colorKey, const void* owner, uint64_t version) override;
+    void DrawMaskedImage(ISurface& target, const std::shared_ptr<ISurface>& image, const std::shared_ptr<ISurface>& mask,
+                         const CBlitRect& rect, const void* owner, uint64_t version) override;
     void InvalidateAll() override { whole = true; }
 
     // Off: every frame is composed and presented whole (for comparing the two ways).
@@ -52,6 +54,7 @@ public:
         int layerMode;
         int opacity;
         uint32_t colorKey;
+        std::shared_ptr<ISurface> mask;   // set: drawn through it (BlendMasked)
         bool operator==(const CDraw& other) const;
     };
 

@@ -36,7 +36,7 @@ bool CGdiRenderer::CDraw::operator==(const CDraw& other) const
     return owner == other.owner && version == other.version && image == other.image &&
            rect.sourceX == other.rect.sourceX && rect.sourceY == other.rect.sourceY && rect.destX == other.rect.destX &&
            rect.destY == other.rect.destY && rect.width == other.rect.width && rect.height == other.rect.height &&
-           layerMode == other.layerMode && opacity == other.opacity && colorKey == other.colorKey;
+           layerMode == other.layerMode && opacity == other.opacity && colorKey == other.colorKey && mask == other.mask;
 }
 
 IWindow::CArea CGdiRenderer::ChangedArea() const
@@ -108,7 +108,8 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
         const int bottom = std::min(r.destY + r.height, area.y + area.height);
         if (right <= left || bottom <= top) continue;
         const CBlitRect cut{r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
-        Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+        if (draw.mask) BlendMasked(*this, *draw.image, *draw.mask, cut);
+        else Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
     }
     if (window) window->PresentArea(GetLine(0), CSurface::GetWidth(), CSurface::GetHeight(), GetPitch(), area);
 }

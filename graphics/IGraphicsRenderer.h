@@ -51,6 +51,16 @@ public:
         (void)version;
         Blend(target, *image, rect, layerMode, opacity, colorKey);
     }
+    // Draws `rect` of `image` onto `target` through an 8-bit mask of the image's size, in normal
+    // mode at full opacity, as BlendMasked does (`owner` and `version` as for DrawImage).
+    virtual void DrawMaskedImage(ISurface& target, const std::shared_ptr<ISurface>& image,
+                                 const std::shared_ptr<ISurface>& mask, const CBlitRect& rect, const void* owner,
+                                 uint64_t version)
+    {
+        (void)owner;
+        (void)version;
+        BlendMasked(target, *image, *mask, rect);
+    }
     // The next frame is composed and presented whole (after a resize, an expose, a transition
     // step or pixels edited in place).
     virtual void InvalidateAll() {}

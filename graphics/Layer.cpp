@@ -4,6 +4,7 @@
 
 #include "display/ChangeSignal.h"
 #include "graphics/IGraphicsRenderer.h"
+#include "graphics/RuleMask.h"
 #include "graphics/Surface.h"
 
 namespace {
@@ -73,6 +74,7 @@ void CLayer::SetSurface(std::shared_ptr<ISurface> surface)
     image = std::move(surface);
     // The mask belonged to the old image, and the cache showed it.
     mask.reset();
+    ruleMask = false;
     cachedImage.reset();
     ++contentVersion;
     CChangeSignal::Raise();
@@ -88,9 +90,19 @@ void CLayer::SetMask(std::shared_ptr<ISurface> surface)
             return;
     }
     mask = std::move(surface);
+    ruleMask = false;
     AddDirtyFlags(DIRTY_SHAPE);
     ++contentVersion;
     CChangeSignal::Raise();
+}
+
+void CLayer::SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::shared_ptr<ISurface>& surface, int position,
+                         int vague)
+{
+    if (!rule || !surface || BuildRuleMask(*surface, *rule, position, vague)) return;
+    // The same mask object again: setting it still tells the drawing that its pixels changed.
+    SetMask(surface);
+    ruleMask = mask == surface;
 }
 
 std::shared_ptr<ISurface> CLayer::UsableMask() const

@@ -43,6 +43,11 @@ public:
     void SetEventEnabled(EVENT_TYPE type, bool enabled) override;
     void BeginDrag() override;
 
+    // Masks the layer for a rule transition: `mask` (the image's size, BITS_8 or BITS_32) is
+    // made from `rule` (BITS_8, the same size) at that position and vague width (see
+    // BuildRuleMask) and becomes the layer's mask. Called again each time the position moves.
+    virtual void SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::shared_ptr<ISurface>& mask, int position,
+                             int vague);
     // The resampled image drawn last (or the image itself when no resampling was needed).
     virtual std::shared_ptr<ISurface> GetCachedImage() const { return cachedImage; }
     virtual void SetRolloutHandler(CCallback handler);
@@ -75,6 +80,11 @@ protected:
     // The mask when it still fits the image (accepted format, same size, colour image); a mask
     // or image recreated since SetMask with another size or format is ignored, never read past.
     std::shared_ptr<ISurface> UsableMask() const;
+    // A layer under a rule mask, unscaled, unclipped, normal and at full opacity, is drawn
+    // straight through the mask onto a BITS_24 target: the mask changes every frame, so a
+    // masked copy of the image would be made anew every frame. False when the layer is not
+    // such a layer (the caller then draws the cached copy).
+    bool DrawThroughMask(const CMatrix2D& world, float alpha);
     // The clip rectangle takes effect only when its width and height are both non-zero.
     bool HasClip() const;
 
@@ -85,6 +95,7 @@ private:
     std::shared_ptr<IGraphicsRenderer> renderer;
     std::shared_ptr<ISurface> image;
     std::shared_ptr<ISurface> mask;
+    bool ruleMask = false;   // the mask is a rule mask (SetRuleMask), remade as it moves
     int32_t colorKey = 0;
     int32_t clickableThreshold = 0;
     bool draggable = false;

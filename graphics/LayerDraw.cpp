@@ -41,6 +41,7 @@ void CLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     // The blend applies the colour key as it draws: no keyed copy is left to rebuild (a
     // container drawn offscreen would otherwise see this layer as changed every frame).
     ClearDirtyFlags(DIRTY_COLOR_KEY);
+    if (DrawThroughMask(world, alpha)) return;
     PrepareCachedImage(world, dirtyFlags, true);
     const std::shared_ptr<ISurface> target = renderer->GetRenderTarget();
     if (!cachedImage || !target) return;
@@ -64,4 +65,28 @@ void CLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     const int opacity = static_cast<int>(std::floor(std::clamp(alpha, 0.0f, 255.0f) + 0.5f));
     renderer->DrawImage(*target, cachedImage, rect, GetLayerMode(), opacity, static_cast<uint32_t>(GetColorKey()), this,
                         contentVersion);
+}
+
+bool CLayer::DrawThroughMask(const CMatrix2D& world, float alpha)
+{
+    const std::shared_ptr<ISurface> usableMask = UsableMask();
+    if (!ruleMask || !usableMask || usableMask->GetPixelBits() != ISurface::BITS_8 || world.HasLinearPart() || HasClip() ||
+        GetLayerMode() != MODE_NORMAL || std::floor(std::clamp(alpha, 0.0f, 255.0f) + 0.5f) != 255.0f ||
+        renderer->GetOffscreenMode() != IGraphicsRenderer::OFFSCREEN_NONE)
+        return false;
+    const std::shared_ptr<ISurface> target = renderer->GetRenderTarget();
+    if (!target || target->GetPixelBits() != ISurface::BITS_24) return false;
+    // Placed as the cached copy would be: the pixel whose centre the image's corner covers.
+    const float x = std::floor(world.tx + 0.5f), y = std::floor(world.ty + 0.5f);
+    if (std::fabs(x) > (1 << 29) || std::fabs(y) > (1 << 29)) return false;
+    destination = CRect(static_cast<int32_t>(x), static_cast<int32_t>(y), image->GetWidth(), image->GetHeight(), true);
+    // A later draw the other way makes its copy afresh.
+    cachedImage.reset();
+    geometryChanged = true;
+    CBlitRect rect;
+    if (MakeBlitRect(destination.GetX(), destination.GetY(), image->GetWidth(), image->GetHeight(), target->GetWidth(),
+            target->GetHeight(), rect))
+        return true;
+    renderer->DrawMaskedImage(*target, image, usableMask, rect, this, contentVersion);
+    return true;
 }

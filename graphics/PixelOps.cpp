@@ -39,7 +39,8 @@ bool TileInto(ISurface& destination, ISurface& source)
     int sourceHeight = source.GetHeight();
     // An empty source has no row to repeat (and would make the row index a division by zero).
     if (sourceWidth <= 0 || sourceHeight <= 0) return true;
-    if (destination.GetBytesPerPixel() != 4 || source.GetBytesPerPixel() != 4) return true;
+    const int bytes = destination.GetBytesPerPixel();
+    if (bytes != source.GetBytesPerPixel() || (bytes != 1 && bytes != 4)) return true;
     CSurfaceLock destinationLock(destination);
     CSurfaceLock sourceLock(source);
     if (!destination.GetLine(0) || !source.GetLine(0)) return true;
@@ -48,7 +49,7 @@ bool TileInto(ISurface& destination, ISurface& source)
         const uint8_t* from = source.GetLine(y % sourceHeight);
         for (int x = 0; x < width; x += sourceWidth) {
             int count = width - x < sourceWidth ? width - x : sourceWidth;
-            std::memcpy(to + x * 4, from, count * 4);
+            std::memcpy(to + x * bytes, from, static_cast<size_t>(count) * bytes);
         }
     }
     return false;

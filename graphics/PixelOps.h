@@ -12,7 +12,8 @@ void FillColor(ISurface& surface, uint32_t color);
 void ClearSurface(ISurface& surface);
 // Fills all of `destination` with copies of `source`: destination row r is source row
 // r mod source height, repeated from the left edge and cut at the right. Both must have 4-byte
-// pixels; an empty source or unaddressable memory fails.
+// pixels, or both 1-byte pixels (grey rule pictures); an empty source or unaddressable memory
+// fails.
 bool TileInto(ISurface& destination, ISurface& source);
 
 // The colour edits, on BITS_24 or BITS_32 surfaces (`color` is 0xAARRGGBB).

@@ -15,6 +15,7 @@ public:
         int maskFormat = -1;
         int opacity = -1;
         int colorMode = -1;
+        int rule = -1;
     };
     // One corner of a layer quad: target pixels, image and mask texture coordinates.
     struct CVertex {

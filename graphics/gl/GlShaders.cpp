@@ -25,7 +25,9 @@ void main()
 )";
 
 // imageFormat: 0 an 8-bit surface (its byte is alpha, colour black), 1 opaque colour (the
-// fourth byte is ignored), 2 colour and alpha. maskFormat: -1 none, 0 8-bit, 2 its alpha.
+// fourth byte is ignored), 2 colour and alpha. maskFormat: -1 none, 0 8-bit, 2 its alpha, 3 a
+// rule picture (8-bit) whose grey level r gives the opacity: 255 at or below rule.x, 0 at or
+// above rule.y, floor((rule.y - r) x rule.z) between (the software rule mask's arithmetic).
 // colorMode: 0 as is; 1 blended toward white by alpha (multiply: dst x colour); 2 blended toward
 // black by alpha (screen: colour x (1 - dst) + dst).
 const char* const fragmentSource = R"(#version 330 core
@@ -37,13 +39,18 @@ uniform int imageFormat;
 uniform int maskFormat;
 uniform float opacity;
 uniform int colorMode;
+uniform vec3 rule;
 out vec4 result;
 void main()
 {
     vec4 texel = texture(image, imageUv);
     if (imageFormat == 0) texel = vec4(0.0, 0.0, 0.0, texel.r);
     else if (imageFormat == 1) texel.a = 1.0;
-    if (maskFormat >= 0) {
+    if (maskFormat == 3) {
+        float r = floor(texture(mask, maskUv).r * 255.0 + 0.5);
+        float m = r <= rule.x ? 255.0 : r >= rule.y ? 0.0 : clamp(floor((rule.y - r) * rule.z), 0.0, 255.0);
+        texel.a *= m / 255.0;
+    } else if (maskFormat >= 0) {
         vec4 m = texture(mask, maskUv);
         texel.a *= maskFormat == 0 ? m.r : m.a;
     }
@@ -96,6 +103,7 @@ bool BuildLayerProgram(CGlContext::CLayerProgram& out)
     out.maskFormat = glGetUniformLocation(program, "maskFormat");
     out.opacity = glGetUniformLocation(program, "opacity");
     out.colorMode = glGetUniformLocation(program, "colorMode");
+    out.rule = glGetUniformLocation(program, "rule");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "image"), 0);
     glUniform1i(glGetUniformLocation(program, "mask"), 1);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "display/Matrix2D.h"
+#include "graphics/RuleMask.h"
 #include "graphics/gl/GlApi.h"
 #include "graphics/gl/GlContext.h"
 #include "graphics/gl/GpuRenderer.h"
@@ -44,10 +45,30 @@ bool CGpuLayer::AcceptsMaskFormat(int bits) const
     return bits == ISurface::BITS_8 || bits == ISurface::BITS_32;
 }
 
+void CGpuLayer::SetRuleMask(const std::shared_ptr<ISurface>& ruleSurface, const std::shared_ptr<ISurface>& mask,
+                            int position, int vague)
+{
+    if (!ruleSurface || !mask || ruleSurface->GetPixelBits() != ISurface::BITS_8 ||
+        ruleSurface->GetWidth() != mask->GetWidth() || ruleSurface->GetHeight() != mask->GetHeight())
+        return;
+    CLayer::SetMask(mask);
+    rule = ruleSurface;
+    rulePosition = position;
+    ruleVague = vague;
+}
+
+void CGpuLayer::SetMask(std::shared_ptr<ISurface> surface)
+{
+    rule.reset();
+    CLayer::SetMask(std::move(surface));
+}
+
 void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
 {
     CGpuSurface* target = gpu->GetOffscreenMode() == IGraphicsRenderer::OFFSCREEN_NONE ? gpu->GetDrawTarget() : nullptr;
     if (!target) {
+        const std::shared_ptr<ISurface> mask = GetMask();
+        if (rule && mask && !BuildRuleMask(*mask, *rule, rulePosition, ruleVague)) softwareStale = true;
         if (softwareStale) dirtyFlags |= DIRTY_SHAPE;
         softwareStale = false;
         CLayer::OnDraw(world, alpha, dirtyFlags);
@@ -63,7 +84,9 @@ void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
 
     const std::shared_ptr<ISurface> mask = UsableMask();
     CGpuSurface* imageTexture = TextureSurface(*image, 0);
-    CGpuSurface* maskTexture = mask ? TextureSurface(*mask, 1) : nullptr;
+    // A rule mask reads the rule (the mask's size) and turns its grey levels into opacity.
+    const bool ruled = mask && rule;
+    CGpuSurface* maskTexture = mask ? TextureSurface(ruled ? *rule : *mask, 1) : nullptr;
     if (!imageTexture || (mask && !maskTexture)) return;
 
     // Source rectangle: the clip when it has a size, else the whole image.
@@ -98,7 +121,11 @@ void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     const CModeBlend blend = BlendOf(mode);
     glUniform2f(program.targetSize, static_cast<float>(target->GetWidth()), static_cast<float>(target->GetHeight()));
     glUniform1i(program.imageFormat, imageFormat);
-    glUniform1i(program.maskFormat, !mask ? -1 : mask->GetPixelBits() == ISurface::BITS_8 ? 0 : 2);
+    glUniform1i(program.maskFormat, !mask ? -1 : ruled ? 3 : mask->GetPixelBits() == ISurface::BITS_8 ? 0 : 2);
+    if (ruled) {
+        const float vague = static_cast<float>(ruleVague), position = static_cast<float>(rulePosition);
+        glUniform3f(program.rule, position - vague, position + vague, ruleVague > 0 ? 256.0f / (2.0f * vague) : 0.0f);
+    }
     glUniform1f(program.opacity, opacity / 255.0f);
     glUniform1i(program.colorMode, blend.colorMode);
     // An opaque 24-bit image in normal mode at full opacity is copied.

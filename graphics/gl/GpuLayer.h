@@ -16,6 +16,12 @@ public:
     explicit CGpuLayer(std::shared_ptr<CGpuRenderer> renderer);
 
     void OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags) override;
+    // A rule mask is worked out by the layer program from the rule's texture at every draw; the
+    // mask surface is filled only when the layer draws in software.
+    void SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::shared_ptr<ISurface>& mask, int position,
+                     int vague) override;
+    // Any other mask (or none) ends a rule mask.
+    void SetMask(std::shared_ptr<ISurface> surface) override;
 
 protected:
     std::shared_ptr<CLayer> NewLayer() const override;
@@ -29,6 +35,10 @@ private:
     // The texture of a surface; one of another kind is copied into a scratch surface first.
     CGpuSurface* TextureSurface(ISurface& surface, int slot);
 
+    // The rule of a rule mask (null: none), its position and vague width.
+    std::shared_ptr<ISurface> rule;
+    int rulePosition = 0;
+    int ruleVague = 0;
     std::shared_ptr<CGpuRenderer> gpu;
     std::shared_ptr<CGpuSurface> scratch[2];   // image, mask
     std::weak_ptr<ISurface> keyedImage;

@@ -43,6 +43,15 @@ std::shared_ptr<ISurface> CSurfaceManager::Get(const std::string& name)
 
 void CSurfaceManager::Release(const std::shared_ptr<ISurface>& surface)
 {
+    auto old = detached.find(surface.get());
+    if (old != detached.end()) {
+        // The file has changed since: the picture is of no use to anyone else.
+        if (--users[surface.get()] > 0) return;
+        total -= surface->GetMemorySize();
+        users.erase(surface.get());
+        detached.erase(old);
+        return;
+    }
     auto named = names.find(surface.get());
     if (named == names.end()) return;
     if (--users[surface.get()] > 0) return;
@@ -66,6 +75,12 @@ void CSurfaceManager::Trim()
 void CSurfaceManager::Uncache(const std::string& name)
 {
     if (cache.count(name)) Forget(name);
+    auto inUse = active.find(name);
+    if (inUse == active.end()) return;
+    const ISurface* surface = inUse->second.get();
+    detached[surface] = name;
+    names.erase(surface);
+    active.erase(inUse);
 }
 
 void CSurfaceManager::FlushCache()

@@ -26,7 +26,9 @@ public:
     std::shared_ptr<ISurface> Get(const std::string& name) override;
     // At the last user the image is cached, or dropped when the budget is already exceeded.
     void Release(const std::shared_ptr<ISurface>& surface) override;
-    // Forgets the cached copy of name (its file has changed).
+    // Forgets the cached copy of name (its file has changed). An image of that name in use
+    // stays with its users but no longer answers to the name: the next Get decodes the file
+    // again, and the old image goes when its last user releases it.
     virtual void Uncache(const std::string& name);
     // Forgets every cached image.
     virtual void FlushCache();
@@ -52,6 +54,7 @@ private:
     CSurfaces active;
     std::map<const ISurface*, std::string> names;
     std::map<const ISurface*, int32_t> users;
+    std::map<const ISurface*, std::string> detached;   // in use, but uncached: names the old file
     CSurfaces cache;
     std::deque<std::string> order;   // cached names, oldest first
 };

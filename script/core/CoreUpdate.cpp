@@ -53,10 +53,10 @@ bool CVelmora::RunPass()
     case RUN:
         return RunNextBlock();
     case EFFECT_WAIT:
-        // No running effect exists yet to be cut short; the wait ends as a finished effect does.
+        // A click or skipping ends the running effect at once.
         // (A role query may consume a wheel notch, so it is asked only where it counts.)
         if ((input && input->IsRoleTriggered(DECIDE_ROLE)) || IsSkipping()) {
-            RestoreStatus();
+            FinishEffect();
             SetVariable("s.clickskip", 1);
         }
         return false;
@@ -300,6 +300,8 @@ bool CVelmora::OnWindowButton(int button)
     if (caret->status == VIDEO) StopMovie();
     if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO)
         RestoreStatus();
+    // A running transition ends at once, as a click in an effect wait ends it.
+    else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) FinishEffect();
     SetVariable("s.status.windowbutton", button);
     return !RunHandler(systemEvents[WINDOW_BUTTON]);
 }

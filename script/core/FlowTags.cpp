@@ -53,6 +53,7 @@ void CVelmora::RegisterTags()
     RegisterMessageTags();
     RegisterTweenTags();
     RegisterLayerTags();
+    RegisterTransitionTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

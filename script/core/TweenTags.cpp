@@ -75,6 +75,9 @@ void CVelmora::RegisterTweenTags()
 
 void CVelmora::ResetTweens()
 {
+    // The running transition ends showing its back page.
+    if (effectTween != 0) CompleteTween(effectTween);
+    effectTween = 0;
     openQueue.reset();   // its members never run, and never run their completions
     queuedPaths.clear();
     queuedSync = false;

@@ -40,6 +40,7 @@ class IEngineInput;
 class ILayer;
 class ISurface;
 class IScriptHost;
+template <class T> class TTween;
 class IWindow;
 
 class CVelmora {
@@ -294,6 +295,18 @@ private:
     void TagChgMsg(CScriptBlock& block, bool restoring);
     void TagChgMsgEnd(CScriptBlock& block, bool restoring);
     void TagGlyph(CScriptBlock& block, bool restoring);
+    // Screen transitions and screenshots (TransitionTags.cpp).
+    void RegisterTransitionTags();
+    void TagTrans(CScriptBlock& block, bool restoring);
+    void TagTakeSs(CScriptBlock& block, bool restoring);
+    void TagSaveSs(CScriptBlock& block, bool restoring);
+    // The tween of a rule transition, or null when the rule picture cannot be used (logged).
+    std::unique_ptr<TTween<int32_t>> StartRuleTransition(const CScriptBlock& block);
+    // The end of a transition: the back page is shown and the script goes on.
+    void EndEffect();
+    // Cuts the running effect short: its tween completes (and so ends it) at once.
+    void FinishEffect();
+    void WriteScreenshot(const CScriptBlock& block, const std::string& file, int width, int height);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     // Forgets every sound and the sound record; new managers, so everything falls silent.
@@ -367,6 +380,8 @@ private:
     std::unique_ptr<CTweenQueue> openQueue;
     std::set<std::string> queuedPaths;
     bool queuedSync = false;
+    // The tween that drives the running transition (0: none was started).
+    int32_t effectTween = 0;
 
     // Sound: what the managers are made of, the music and effect managers, the current and
     // the fading previous track, the effect channels by name, and what a save keeps of them.

@@ -113,6 +113,17 @@ TEST(FileSystem, CreateFileForWriteMakesFoldersAndReportsFailure)
     EXPECT_TRUE(file.Open("save\\deep\\er\\slot.dat"));
 }
 
+// Names that scripts give for files in the save folder must stay inside it.
+TEST(FileSystem, LeavesFolderTellsPathsThatReachOut)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"shot", false}, {"shots\\a.png", false}, {"a/b/c.png", false}, {"a\\..b\\c", false}, {"..x", false},
+        {"..", true}, {"..\\shot", true}, {"a\\..\\..\\shot", true}, {"a/../b", true}, {"\\etc\\x", true},
+        {"/tmp/x", true},
+    };
+    for (const auto& [path, leaves] : cases) EXPECT_EQ(LeavesFolder(path), leaves) << path;
+}
+
 // Game data is regular files: a FIFO, a device or a folder is refused at once, for reading and
 // for writing, instead of blocking the engine or swallowing a save file.
 TEST(File, OnlyRegularFilesOpen)

@@ -87,6 +87,30 @@ TEST_F(CSurfaceManagerTest, CacheHitsNeitherDecodeNorCopy)
     EXPECT_EQ(png->decodes, 2);
 }
 
+// A file written over an image in use (a screenshot saved under its name): the users keep the
+// old picture, the name gives the new one, and each goes at its own last release.
+TEST_F(CSurfaceManagerTest, UncacheOfAnImageInUseDecodesTheNameAgain)
+{
+    std::unique_ptr<CSurfaceManager> manager = Manager(1 << 20);
+    std::shared_ptr<ISurface> old = manager->Get("a");
+    manager->Get("a");
+    manager->Uncache("a");
+    std::shared_ptr<ISurface> fresh = manager->Get("a");
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(png->decodes, 2);
+    EXPECT_EQ(manager->GetTotal(), 2 * imageBytes);
+    manager->Release(old);
+    manager->Release(old);
+    // The old picture is dropped, not cached under the name, and the new one stays in use.
+    EXPECT_EQ(manager->GetUserCount(old), 0);
+    EXPECT_EQ(manager->GetUserCount(fresh), 1);
+    EXPECT_EQ(manager->GetActive().at("a"), fresh);
+    EXPECT_TRUE(manager->GetCache().empty());
+    EXPECT_EQ(manager->GetTotal(), imageBytes);
+    manager->Release(fresh);
+    EXPECT_EQ(manager->GetCache().at("a"), fresh);
+}
+
 TEST_F(CSurfaceManagerTest, BudgetDropsOverBudgetReleasesAndTrimsOldestBeforeADecode)
 {
     // Room for two pictures.

@@ -9,6 +9,7 @@
 #include "display/ChangeSignal.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
+#include "graphics/MemorySurface.h"
 #include "tests/stage/StageTestUtil.h"
 
 namespace {
@@ -90,6 +91,37 @@ TEST(StageChange, EachKindOfChangeBringsExactlyOnePicture)
         EXPECT_TRUE(still.stage.HasChanged());
         EXPECT_EQ(still.Frames(5), 1);
     }
+}
+
+// A running transition brings a picture for each step of its fade or sweep and none while it
+// stands still; the flip at its end brings the last one.
+TEST(StageChange, TransitionDrawsEachStepAndStopsWithItsEnd)
+{
+    CStillStage still;
+    CSurface rule;
+    ASSERT_FALSE(rule.Create(16, 12, ISurface::BITS_8, 0));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) rule.GetLine(y)[x] = static_cast<uint8_t>(16 * x);
+    ASSERT_FALSE(still.stage.SetRule(rule));
+    still.stage.GetRoot()->Set("2", still.White());
+    still.stage.SetTransitionState(CStage::TRANSITION_FADE);
+    EXPECT_EQ(still.Frames(3), 1);
+    still.stage.GetTransitionLayer()->SetAlpha(100);
+    EXPECT_EQ(still.Frames(3), 1);
+    still.stage.GetTransitionLayer()->SetAlpha(255);
+    still.stage.SetTransitionState(CStage::TRANSITION_RULE);
+    EXPECT_EQ(still.Frames(3), 1);
+    EXPECT_TRUE(still.stage.GetTransitionLayer()->GetMask());
+    for (int position : {10, 11, 50}) {
+        still.stage.SetTransitionPosition(position);
+        EXPECT_EQ(still.Frames(3), 1) << position;
+    }
+    still.stage.SetTransitionPosition(50);
+    EXPECT_EQ(still.Frames(3), 0);
+    still.stage.Flip();
+    EXPECT_EQ(still.Frames(5), 1);
+    EXPECT_FALSE(still.stage.GetTransitionLayer()->GetMask());
+    EXPECT_FALSE(still.stage.HasChanged());
 }
 
 TEST(StageChange, ChangesThatShowNothingNewPresentNothing)

@@ -1,0 +1,126 @@
+// Rule transitions in software: the mask a rule picture gives at a position (values worked out
+// by hand from the ramp), and the masked blend, which must give the bytes of the blend family
+// drawing a copy of the source with the mask in its alpha.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "graphics/Blend.h"
+#include "graphics/MemorySurface.h"
+#include "graphics/RuleMask.h"
+
+namespace {
+
+struct MaskCase {
+    int r, position, vague;
+    int expected;
+};
+
+// With vague 64 at 127 the ramp runs from 63 (255) to 191 (0) with a factor of 2; with vague 3
+// at 10 from 7 to 13 with 256 / 6.
+const MaskCase maskCases[] = {
+    {0, 0, 0, 255}, {1, 0, 0, 0}, {100, 100, 0, 255}, {101, 100, 0, 0},     // hard edge at the position
+    {63, 127, 64, 255}, {64, 127, 64, 254}, {85, 127, 64, 212}, {170, 127, 64, 42}, {190, 127, 64, 2},
+    {191, 127, 64, 0}, {8, 10, 3, 213}, {12, 10, 3, 42},
+    {0, -64, 64, 0}, {255, 319, 64, 255},                                   // the sweep's two ends
+    {13, 10, -3, 255}, {14, 10, -3, 0},                                     // a negative vague is a hard edge
+};
+
+TEST(RuleMaskTest, ValueFollowsTheRamp)
+{
+    for (const MaskCase& c : maskCases)
+        EXPECT_EQ(RuleMaskValue(c.r, c.position, c.vague), c.expected)
+            << "r " << c.r << " position " << c.position << " vague " << c.vague;
+}
+
+TEST(RuleMaskTest, BuildsEightBitMasksAndAlphaBytes)
+{
+    CSurface rule, grey, colour;
+    ASSERT_FALSE(rule.Create(3, 2, ISurface::BITS_8, 0));
+    const uint8_t levels[6] = {0, 85, 170, 255, 100, 64};
+    for (int i = 0; i < 6; i++) rule.GetLine(i / 3)[i % 3] = levels[i];
+    ASSERT_FALSE(grey.Create(3, 2, ISurface::BITS_8, 0));
+    ASSERT_FALSE(colour.Create(3, 2, ISurface::BITS_32, 0));
+    colour.Fill(0x11223344u);
+    ASSERT_FALSE(BuildRuleMask(grey, rule, 127, 64));
+    ASSERT_FALSE(BuildRuleMask(colour, rule, 127, 64));
+    for (int i = 0; i < 6; i++) {
+        const int x = i % 3, y = i / 3;
+        const int expected = RuleMaskValue(levels[i], 127, 64);
+        EXPECT_EQ(grey.GetLine(y)[x], expected);
+        EXPECT_EQ(static_cast<uint32_t>(colour.GetPixel(CPoint(x, y))), (uint32_t(expected) << 24) | 0x223344u);
+    }
+    // A rule of another size or format writes nothing.
+    CSurface wide, notGrey;
+    ASSERT_FALSE(wide.Create(4, 2, ISurface::BITS_8, 0));
+    ASSERT_FALSE(notGrey.Create(3, 2, ISurface::BITS_24, 0));
+    EXPECT_TRUE(BuildRuleMask(grey, wide, 0, 0));
+    EXPECT_TRUE(BuildRuleMask(grey, notGrey, 0, 0));
+}
+
+void FillRandom(ISurface& surface, std::mt19937& random)
+{
+    for (int y = 0; y < surface.GetHeight(); y++) {
+        uint8_t* p = surface.GetLine(y);
+        for (int i = 0; i < surface.GetPitch(); i++) p[i] = static_cast<uint8_t>(random());
+    }
+}
+
+// Every width from 1 to 19 (vector blocks and remainders), both source formats, a mask with
+// the extremes 0 and 255 among random values, and an offset rectangle.
+TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
+{
+    std::mt19937 random(7);
+    for (bool source32 : {false, true}) {
+        for (int width = 1; width < 20; width++) {
+            CSurface source, mask, copy, dest, expected;
+            ASSERT_FALSE(source.Create(width + 2, 3, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0));
+            ASSERT_FALSE(mask.Create(width + 2, 3, ISurface::BITS_8, 0));
+            ASSERT_FALSE(copy.Create(width + 2, 3, ISurface::BITS_32, 0));
+            ASSERT_FALSE(dest.Create(width + 5, 4, ISurface::BITS_24, 0));
+            ASSERT_FALSE(expected.Create(width + 5, 4, ISurface::BITS_24, 0));
+            FillRandom(source, random);
+            FillRandom(mask, random);
+            FillRandom(dest, random);
+            mask.GetLine(1)[1] = 0;
+            mask.GetLine(1)[width] = 255;
+            // Four in a row left alone and four shown whole, where the width allows.
+            if (width >= 9) {
+                std::fill_n(mask.GetLine(2) + 1, 4, uint8_t(0));
+                std::fill_n(mask.GetLine(2) + 5, 4, uint8_t(255));
+            }
+            for (int y = 0; y < 4; y++)
+                std::copy_n(dest.GetLine(y), dest.GetPitch(), expected.GetLine(y));
+            for (int y = 0; y < 3; y++) {
+                for (int x = 0; x < width + 2; x++) {
+                    const uint8_t* s = source.GetLine(y) + x * 4;
+                    uint8_t* c = copy.GetLine(y) + x * 4;
+                    std::copy_n(s, 3, c);
+                    c[3] = static_cast<uint8_t>((source32 ? s[3] : 255) * (mask.GetLine(y)[x] + 1) >> 8);
+                }
+            }
+            const CBlitRect rect{1, 1, 3, 2, width, 2};
+            ASSERT_FALSE(Blend(expected, copy, rect, CLayerMode::NORMAL, 255, 0));
+            ASSERT_FALSE(BlendMasked(dest, source, mask, rect));
+            // Blue, green and red: a BITS_24 destination's fourth byte is no part of the picture.
+            for (int y = 0; y < 4; y++)
+                for (int x = 0; x < width + 5; x++)
+                    ASSERT_EQ(dest.GetPixel(CPoint(x, y)) & 0xFFFFFF, expected.GetPixel(CPoint(x, y)) & 0xFFFFFF)
+                        << "source32 " << source32 << " width " << width << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(BlendMaskedTest, RefusesFormatsItDoesNotDraw)
+{
+    CSurface source, mask, dest32, wrongMask;
+    ASSERT_FALSE(source.Create(4, 4, ISurface::BITS_24, 0));
+    ASSERT_FALSE(mask.Create(4, 4, ISurface::BITS_8, 0));
+    ASSERT_FALSE(dest32.Create(4, 4, ISurface::BITS_32, 0));
+    ASSERT_FALSE(wrongMask.Create(3, 4, ISurface::BITS_8, 0));
+    const CBlitRect rect{0, 0, 0, 0, 4, 4};
+    EXPECT_TRUE(BlendMasked(dest32, source, mask, rect));
+    EXPECT_TRUE(BlendMasked(source, source, wrongMask, rect));
+}
+
+}
