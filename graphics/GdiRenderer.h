@@ -62,6 +62,7 @@ private:
     // The bounding box of the draws that differ between `drawn` and `listed`, in old and new
     // places; empty when the lists show the same picture.
     IWindow::CArea ChangedArea() const;
+    static bool HidesArea(const CDraw& draw, const IWindow::CArea& area);
     // Composes the listed draws inside `area` and presents it.
     void Compose(const IWindow::CArea& area);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "graphics/Blend.h"
 #include "graphics/GdiRenderer.h"
 
 namespace {
@@ -94,14 +95,32 @@ void CGdiRenderer::EndFrame()
     whole = false;
 }
 
+// Whether a draw hides everything under it inside the area: an opaque picture drawn plainly at
+// full opacity over all of it.
+bool CGdiRenderer::HidesArea(const CDraw& draw, const IWindow::CArea& area)
+{
+    const CBlitRect& r = draw.rect;
+    return !draw.mask && draw.layerMode == CLayerMode::NORMAL && draw.opacity >= 255 &&
+           draw.image->GetPixelBits() == ISurface::BITS_24 && r.destX <= area.x && r.destY <= area.y &&
+           r.destX + r.width >= area.x + area.width && r.destY + r.height >= area.y + area.height;
+}
+
 void CGdiRenderer::Compose(const IWindow::CArea& area)
 {
     if (!GetLine(0)) return;
-    if (clearListed) {
+    // The area must come out as a whole frame on a cleared screen would: composing starts at
+    // the last draw that hides the whole area, or on black where none does (else what moved
+    // away or was cleared stayed on the screen, and translucent draws piled up there).
+    size_t first = listed.size();
+    while (first > 0 && !HidesArea(listed[first - 1], area)) --first;
+    if (first == 0) {
         for (int y = area.y; y < area.y + area.height; ++y)
             std::fill_n(GetLine(y) + area.x * 4, static_cast<size_t>(area.width) * 4, uint8_t(0));
+    } else {
+        --first;
     }
-    for (const CDraw& draw : listed) {
+    for (size_t i = first; i < listed.size(); ++i) {
+        const CDraw& draw = listed[i];
         const CBlitRect& r = draw.rect;
         const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
         const int right = std::min(r.destX + r.width, area.x + area.width);

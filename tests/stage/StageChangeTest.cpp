@@ -182,3 +182,31 @@ TEST(StageChange, ChangedAreasGiveTheBytesOfWholeFrames)
     }
     EXPECT_GT(smaller, 10);   // most changes were composed in part
 }
+
+TEST(StageChange, PixelsNothingCoversShowBlackAfterChanges)
+{
+    // No background: a half-transparent dot moving a pixel a frame must leave nothing behind
+    // and must not blend over its former self where old and new places overlap.
+    const auto build = [](CSoftwareScreen& screen, CStage& stage, int dotLeft) {
+        std::shared_ptr<ILayer> dot = SolidLayer(*screen.renderer, dotLeft, 3, 3, 2, 0x80FF8000u);
+        stage.GetRoot()->Set("1", dot);
+        stage.GetRoot()->Set("2", SolidLayer(*screen.renderer, 12, 8, 2, 2, 0xFF00FF00u));
+        stage.Flip();
+        return dot;
+    };
+    CSoftwareScreen moved{16, 12};
+    CStage movedStage{moved.renderer, true, {16, 12, false}};
+    std::shared_ptr<ILayer> dot = build(moved, movedStage, 1);
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame >= 4) dot->SetLeft(frame - 2);   // past the first frames, drawn whole
+        movedStage.Update();
+        movedStage.Render();
+    }
+    CSoftwareScreen fresh{16, 12};
+    CStage freshStage{fresh.renderer, true, {16, 12, false}};
+    build(fresh, freshStage, 5);
+    freshStage.Update();
+    freshStage.Render();
+    int w = 0, h = 0;
+    EXPECT_EQ(moved.window.GetPicture(w, h), fresh.window.GetPicture(w, h));
+}

@@ -65,7 +65,7 @@ TEST_F(CStageFixture, TransitionFreezesTheTreeAndShowsTheBackPage)
     EXPECT_EQ(VisitedNames(*log, false).size(), 1u);
 }
 
-TEST_F(CStageFixture, ScreenIsClearedTwiceThenOnlyWhileTheTreeIsEmpty)
+TEST_F(CStageFixture, UncoveredScreenShowsBlackInEveryFrame)
 {
     auto layer = SolidLayer(*screen.renderer, 0, 0, 1, 1, 0xFFFFFFFFu);
     stage.GetRoot()->Set("dot", layer);
@@ -76,8 +76,10 @@ TEST_F(CStageFixture, ScreenIsClearedTwiceThenOnlyWhileTheTreeIsEmpty)
     EXPECT_EQ(screen.Presented(0, 0), 0u);   // the second frame still starts clear
     layer->SetLeft(2);
     stage.Render();
-    // From the third frame a tree with children is expected to cover the screen itself.
-    EXPECT_EQ(screen.Presented(1, 0), 0xFFFFFFFFu);
+    // Past the first frames, where nothing covers the screen it still shows black: the dot
+    // leaves no trail.
+    EXPECT_EQ(screen.Presented(1, 0), 0u);
+    EXPECT_EQ(screen.Presented(2, 0), 0xFFFFFFFFu);
     stage.GetRoot()->Set("dot", nullptr);
     stage.Flip();
     stage.Render();
