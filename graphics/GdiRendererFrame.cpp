@@ -6,8 +6,12 @@
 #include <unordered_map>
 
 #include "graphics/GdiRenderer.h"
+#include "graphics/ScreenCover.h"
 
 namespace {
+
+// Covered runs shorter than this are composed anyway: skipping them saves less than the calls cost.
+const int MINIMUM_COVERED_RUN = 32;
 
 // A growing bounding box of destination rectangles.
 struct CBox {
@@ -94,22 +98,58 @@ void CGdiRenderer::EndFrame()
     whole = false;
 }
 
+namespace {
+
+// The piece of a draw's rectangle inside `area` (zero width when none).
+CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area)
+{
+    const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
+    const int right = std::min(r.destX + r.width, area.x + area.width);
+    const int bottom = std::min(r.destY + r.height, area.y + area.height);
+    if (right <= left || bottom <= top) return {};
+    return {r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
+}
+
+}
+
 void CGdiRenderer::Compose(const IWindow::CArea& area)
 {
     if (!GetLine(0)) return;
-    if (clearListed) {
-        for (int y = area.y; y < area.y + area.height; ++y)
-            std::fill_n(GetLine(y) + area.x * 4, static_cast<size_t>(area.width) * 4, uint8_t(0));
+    // The topmost draw through a mask (a rule transition) replaces much of the area whole: what
+    // lies under those parts, the frozen old picture, is not composed there at all.
+    size_t covering = listed.size();
+    for (size_t i = listed.size(); i-- > 0;) {
+        if (listed[i].mask) {
+            covering = i;
+            break;
+        }
     }
-    for (const CDraw& draw : listed) {
-        const CBlitRect& r = draw.rect;
-        const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
-        const int right = std::min(r.destX + r.width, area.x + area.width);
-        const int bottom = std::min(r.destY + r.height, area.y + area.height);
-        if (right <= left || bottom <= top) continue;
-        const CBlitRect cut{r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
-        if (draw.mask) BlendMasked(*this, *draw.image, *draw.mask, cut);
-        else Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+    CScreenCover cover;
+    if (covering < listed.size()) {
+        const CBlitRect cut = CutToArea(listed[covering].rect, area);
+        if (cut.width > 0) cover.Build(*listed[covering].image, *listed[covering].mask, cut, MINIMUM_COVERED_RUN);
+    }
+    if (clearListed) {
+        cover.ForEachUncovered(area.x, area.y, area.x + area.width, area.y + area.height, [this](int x, int y, int w, int h) {
+            for (int row = y; row < y + h; ++row) std::fill_n(GetLine(row) + x * 4, static_cast<size_t>(w) * 4, uint8_t(0));
+        });
+    }
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const CDraw& draw = listed[i];
+        const CBlitRect cut = CutToArea(draw.rect, area);
+        if (cut.width <= 0) continue;
+        if (draw.mask) {
+            // Drawn whole: BlendMasked groups pixels from the rectangle's edge.
+            BlendMasked(*this, *draw.image, *draw.mask, cut);
+        } else if (i < covering) {
+            cover.ForEachUncovered(cut.destX, cut.destY, cut.destX + cut.width, cut.destY + cut.height,
+                [&](int x, int y, int w, int h) {
+                    const CBlitRect piece{cut.sourceX + x - cut.destX, cut.sourceY + y - cut.destY, x, y, w, h};
+                    Blend(*this, *draw.image, piece, draw.layerMode, draw.opacity, draw.colorKey);
+                });
+        } else {
+            Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+        }
     }
     if (window) window->PresentArea(GetLine(0), CSurface::GetWidth(), CSurface::GetHeight(), GetPitch(), area);
 }

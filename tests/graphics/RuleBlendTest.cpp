@@ -58,6 +58,34 @@ TEST(RuleMaskTest, BuildsEightBitMasksAndAlphaBytes)
     EXPECT_TRUE(BuildRuleMask(grey, notGrey, 0, 0));
 }
 
+// Rows long enough for the sixteen-at-a-time path: every level in order, then runs of one
+// level at the low and the high end (where whole blocks are 255 or 0), against the ramp
+// value of each pixel, for hard and soft edges, wide ramps (where levels above the low edge
+// still reach 255) and both ends of a sweep.
+TEST(RuleMaskTest, WideMasksMatchTheRampAtEveryPixel)
+{
+    const int width = 261;
+    CSurface rule, mask;
+    ASSERT_FALSE(rule.Create(width, 3, ISurface::BITS_8, 0));
+    ASSERT_FALSE(mask.Create(width, 3, ISurface::BITS_8, 0));
+    for (int x = 0; x < width; x++) {
+        rule.GetLine(0)[x] = static_cast<uint8_t>(x);
+        rule.GetLine(1)[x] = static_cast<uint8_t>(x < 130 ? 3 : 250);
+        rule.GetLine(2)[x] = static_cast<uint8_t>(x < 40 ? 0 : x < 80 ? 255 : x % 7 * 37);
+    }
+    const struct { int position, vague; } cases[] = {
+        {-32, 32}, {0, 32}, {40, 32}, {127, 64}, {200, 32}, {287, 32}, {128, 200}, {100, 130}, {50, 1},
+        {0, 0}, {3, 0}, {254, 0}, {255, 0}, {20, -5}, {-1000, 0}, {1000, 400},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(BuildRuleMask(mask, rule, c.position, c.vague));
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < width; x++)
+                ASSERT_EQ(mask.GetLine(y)[x], RuleMaskValue(rule.GetLine(y)[x], c.position, c.vague))
+                    << "position " << c.position << " vague " << c.vague << " at " << x << "," << y;
+    }
+}
+
 void FillRandom(ISurface& surface, std::mt19937& random)
 {
     for (int y = 0; y < surface.GetHeight(); y++) {
