@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "graphics/Surface.h"
 
 void CScreenCover::Build(ISurface& source, ISurface& mask, const CBlitRect& rect, int minimumRun)
@@ -29,6 +33,24 @@ void CScreenCover::Build(ISurface& source, ISurface& mask, const CBlitRect& rect
         int runStart = -1;
         int i = 0;
         for (; i + 4 <= rect.width; i += 4) {
+#if defined(__SSE2__)
+            // Sixteen bytes alike at once: most of a sweep is all 0 or all 255.
+            if (i % 16 == 0 && i + 16 <= rect.width) {
+                const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+                const int all = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8(-1)));
+                if (all == 0xFFFF) {
+                    if (runStart < 0) runStart = i;
+                    i += 12;
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_setzero_si128())) == 0xFFFF) {
+                    if (runStart >= 0 && i - runStart >= minimumRun) runs.emplace_back(rect.destX + runStart, rect.destX + i);
+                    runStart = -1;
+                    i += 12;
+                    continue;
+                }
+            }
+#endif
             uint32_t bytes;
             std::memcpy(&bytes, m + i, 4);
             if (bytes == 0xFFFFFFFFu) {

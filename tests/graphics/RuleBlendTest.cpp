@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "graphics/Blend.h"
 #include "graphics/MemorySurface.h"
@@ -94,13 +95,16 @@ void FillRandom(ISurface& surface, std::mt19937& random)
     }
 }
 
-// Every width from 1 to 19 (vector blocks and remainders), both source formats, a mask with
-// the extremes 0 and 255 among random values, and an offset rectangle.
+// Every width from 1 to 19 (vector blocks and remainders) and two wider ones, both source
+// formats, a mask with the extremes 0 and 255 among random values, and an offset rectangle.
 TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
 {
     std::mt19937 random(7);
+    std::vector<int> widths;
+    for (int width = 1; width < 20; width++) widths.push_back(width);
+    widths.insert(widths.end(), {33, 50});
     for (bool source32 : {false, true}) {
-        for (int width = 1; width < 20; width++) {
+        for (int width : widths) {
             CSurface source, mask, copy, dest, expected;
             ASSERT_FALSE(source.Create(width + 2, 3, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0));
             ASSERT_FALSE(mask.Create(width + 2, 3, ISurface::BITS_8, 0));
@@ -116,6 +120,12 @@ TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
             if (width >= 9) {
                 std::fill_n(mask.GetLine(2) + 1, 4, uint8_t(0));
                 std::fill_n(mask.GetLine(2) + 5, 4, uint8_t(255));
+            }
+            // Sixteen in a row of each, and sixteen whole after a partial block.
+            if (width >= 33) {
+                std::fill_n(mask.GetLine(1) + 1, 16, uint8_t(0));
+                std::fill_n(mask.GetLine(1) + 17, 16, uint8_t(255));
+                std::fill_n(mask.GetLine(2) + 17, 16, uint8_t(255));
             }
             for (int y = 0; y < 4; y++)
                 std::copy_n(dest.GetLine(y), dest.GetPitch(), expected.GetLine(y));
