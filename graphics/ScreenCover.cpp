@@ -1,4 +1,6 @@
-// CScreenCover: the mask is read four bytes at a time, as BlendMasked reads it.
+// CScreenCover: the mask is read as BlendMasked reads it, four bytes to a group. Each row's
+// groups shown whole become bits (sixteen bytes compared at once), and runs are read off the
+// bits, so noisy rows cost no more than plain ones.
 #include "graphics/ScreenCover.h"
 
 #include <cstring>
@@ -9,17 +11,51 @@
 
 #include "graphics/Surface.h"
 
+namespace {
+
+// Bit k of `bits` is set when the four mask bytes of group k are all 255.
+void MarkWholeGroups(const uint8_t* m, int groups, std::vector<uint64_t>& bits)
+{
+    bits.assign(static_cast<size_t>(groups + 63) / 64, 0);
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= groups; k += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k * 4));
+        unsigned all = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1))));
+        all &= all >> 1;
+        all &= all >> 2;   // bit 4j: the four bytes of group j
+        const uint64_t four = (all & 1) | (all >> 3 & 2) | (all >> 6 & 4) | (all >> 9 & 8);
+        bits[k >> 6] |= four << (k & 63);
+    }
+#endif
+    for (; k < groups; ++k) {
+        uint32_t bytes;
+        std::memcpy(&bytes, m + k * 4, 4);
+        if (bytes == 0xFFFFFFFFu) bits[k >> 6] |= uint64_t(1) << (k & 63);
+    }
+}
+
+// The first group at or after `from` whose bit is `set` (`groups` when none).
+int NextGroup(const std::vector<uint64_t>& bits, int from, int groups, bool set)
+{
+    for (int k = from; k < groups;) {
+        uint64_t word = set ? bits[k >> 6] : ~bits[k >> 6];
+        word &= ~uint64_t(0) << (k & 63);
+        if (word) return std::min(groups, (k & ~63) + __builtin_ctzll(word));
+        k = (k & ~63) + 64;
+    }
+    return groups;
+}
+
+}
+
 void CScreenCover::Build(ISurface& source, ISurface& mask, const CBlitRect& rect, int minimumRun)
 {
     top = rect.destY;
     rows = 0;
     rowFirst.assign(1, 0);
     runs.clear();
-#if !defined(__SSE2__)
-    // BlendMasked then mixes pixel by pixel, keeping the screen's fourth byte: nothing is replaced whole.
-    (void)source, (void)mask, (void)rect, (void)minimumRun;
-    return;
-#endif
+#if defined(__SSE2__)
     if (source.GetPixelBits() != ISurface::BITS_24 || mask.GetPixelBits() != ISurface::BITS_8 ||
         mask.GetWidth() != source.GetWidth() || mask.GetHeight() != source.GetHeight() || rect.width <= 0 ||
         rect.height <= 0 || rect.sourceX < 0 || rect.sourceY < 0 || rect.destX < 0 || rect.destY < 0 ||
@@ -28,40 +64,20 @@ void CScreenCover::Build(ISurface& source, ISurface& mask, const CBlitRect& rect
     CSurfaceLock maskLock(mask);
     if (!mask.GetLine(0)) return;
     rowFirst.reserve(static_cast<size_t>(rect.height) + 1);
+    const int groups = rect.width / 4;
+    std::vector<uint64_t> bits;
     for (int y = 0; y < rect.height; ++y) {
-        const uint8_t* m = mask.GetLine(rect.sourceY + y) + rect.sourceX;
-        int runStart = -1;
-        int i = 0;
-        for (; i + 4 <= rect.width; i += 4) {
-#if defined(__SSE2__)
-            // Sixteen bytes alike at once: most of a sweep is all 0 or all 255.
-            if (i % 16 == 0 && i + 16 <= rect.width) {
-                const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
-                const int all = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8(-1)));
-                if (all == 0xFFFF) {
-                    if (runStart < 0) runStart = i;
-                    i += 12;
-                    continue;
-                }
-                if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_setzero_si128())) == 0xFFFF) {
-                    if (runStart >= 0 && i - runStart >= minimumRun) runs.emplace_back(rect.destX + runStart, rect.destX + i);
-                    runStart = -1;
-                    i += 12;
-                    continue;
-                }
-            }
-#endif
-            uint32_t bytes;
-            std::memcpy(&bytes, m + i, 4);
-            if (bytes == 0xFFFFFFFFu) {
-                if (runStart < 0) runStart = i;
-                continue;
-            }
-            if (runStart >= 0 && i - runStart >= minimumRun) runs.emplace_back(rect.destX + runStart, rect.destX + i);
-            runStart = -1;
+        MarkWholeGroups(mask.GetLine(rect.sourceY + y) + rect.sourceX, groups, bits);
+        for (int k = NextGroup(bits, 0, groups, true); k < groups; k = NextGroup(bits, k, groups, true)) {
+            const int end = NextGroup(bits, k, groups, false);
+            if ((end - k) * 4 >= minimumRun) runs.emplace_back(rect.destX + k * 4, rect.destX + end * 4);
+            k = end;
         }
-        if (runStart >= 0 && i - runStart >= minimumRun) runs.emplace_back(rect.destX + runStart, rect.destX + i);
         rowFirst.push_back(static_cast<uint32_t>(runs.size()));
     }
     rows = rect.height;
+#else
+    // BlendMasked then mixes pixel by pixel, keeping the screen's fourth byte: nothing is replaced whole.
+    (void)source, (void)mask, (void)rect, (void)minimumRun;
+#endif
 }

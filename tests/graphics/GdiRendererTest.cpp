@@ -100,10 +100,11 @@ std::shared_ptr<CSurface> RandomSurface(int width, int height, ISurface::PIXEL_B
 // The draws under an opaque picture drawn through a mask (a rule transition over the old
 // picture) are left out where the mask shows it whole; the screen must still be byte for byte
 // what drawing everything in order gives. The masked draw sits at another offset in its source
-// than on the screen, over an odd width, with long and short runs of 255 at unaligned places.
+// than on the screen, over an odd width, with long and short runs of 255 at unaligned places (some
+// across the 256th pixel of the row, where the cover keeps its next word of groups).
 TEST(GdiRenderer, MaskedDrawGivesTheSamePictureAsDrawingEverythingUnderIt)
 {
-    const int width = 101, height = 7;
+    const int width = 301, height = 7;
     CHeadlessWindow window;
     ASSERT_FALSE(window.Create(0, 0, width, height, {}, ""));
     auto renderer = std::make_shared<CGdiRenderer>();
@@ -113,16 +114,17 @@ TEST(GdiRenderer, MaskedDrawGivesTheSamePictureAsDrawingEverythingUnderIt)
     auto sprite = RandomSurface(60, 4, ISurface::BITS_32, random);
     auto lowerPicture = RandomSurface(30, height, ISurface::BITS_24, random);
     auto lowerMask = RandomSurface(30, height, ISurface::BITS_8, random);
-    auto picture = RandomSurface(96, height, ISurface::BITS_24, random);
-    auto mask = RandomSurface(96, height, ISurface::BITS_8, random);
+    auto picture = RandomSurface(296, height, ISurface::BITS_24, random);
+    auto mask = RandomSurface(296, height, ISurface::BITS_8, random);
     auto run = [&](int y, int from, int count, uint8_t value) { std::fill_n(mask->GetLine(y) + from, count, value); };
-    run(0, 0, 96, 255);
+    run(0, 0, 296, 255);
     run(1, 6, 45, 255);
     run(2, 3, 33, 255), run(2, 40, 31, 255), run(2, 75, 21, 255);
-    run(3, 0, 96, 0);
-    run(5, 0, 50, 0), run(5, 50, 46, 255);
+    run(3, 0, 296, 0);
+    run(4, 200, 90, 255);
+    run(5, 0, 50, 0), run(5, 50, 246, 255);
     const CBlitRect backRect{0, 0, 0, 0, width, height}, spriteRect{0, 0, 9, 2, 60, 4};
-    const CBlitRect lowerRect{0, 0, 20, 0, 30, height}, top{4, 0, 3, 0, 92, height};
+    const CBlitRect lowerRect{0, 0, 20, 0, 30, height}, top{4, 0, 3, 0, 292, height};
     for (bool clear : {false, true}) {
         CSurface expected;
         ASSERT_FALSE(expected.Create(width, height, ISurface::BITS_24, 0));
