@@ -19,13 +19,17 @@ void MarkWholeGroups(const uint8_t* m, int groups, std::vector<uint64_t>& bits)
     bits.assign(static_cast<size_t>(groups + 63) / 64, 0);
     int k = 0;
 #if defined(__SSE2__)
-    for (; k + 4 <= groups; k += 4) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k * 4));
-        unsigned all = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1))));
-        all &= all >> 1;
-        all &= all >> 2;   // bit 4j: the four bytes of group j
-        const uint64_t four = (all & 1) | (all >> 3 & 2) | (all >> 6 & 4) | (all >> 9 & 8);
-        bits[k >> 6] |= four << (k & 63);
+    const __m128i ones = _mm_set1_epi8(-1);
+    while (k + 4 <= groups) {
+        // A word of bits made in a register: four groups (sixteen bytes) a step.
+        uint64_t word = 0;
+        const int first = k;
+        for (; k + 4 <= groups && k - first < 64; k += 4) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k * 4));
+            const int four = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bytes, ones)));
+            word |= uint64_t(four) << (k - first);
+        }
+        bits[first >> 6] |= word << (first & 63);
     }
 #endif
     for (; k < groups; ++k) {
