@@ -34,6 +34,21 @@ void RowOpaque(uint8_t* d, const uint8_t* s, const uint8_t* m, int count)
     const __m128i all = _mm_set1_epi16(256);
     const __m128i keepAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
+        if (i % 16 == 0 && i + 16 <= count) {
+            // Sixteen pixels alike, as most of a sweep is: left alone, or copied as they are.
+            const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, zero)) == 0xFFFF) {
+                i += 12;
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8(-1))) == 0xFFFF) {
+                for (int k = 0; k < 64; k += 16)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4 + k),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4 + k)));
+                i += 12;
+                continue;
+            }
+        }
         int bytes;
         __builtin_memcpy(&bytes, m + i, 4);
         if (bytes == 0) continue;   // nothing of the source shows in these four pixels

@@ -7,8 +7,12 @@
 
 #include "graphics/Blend.h"
 #include "graphics/GdiRenderer.h"
+#include "graphics/ScreenCover.h"
 
 namespace {
+
+// Covered runs shorter than this are composed anyway: skipping them saves less than the calls cost.
+const int MINIMUM_COVERED_RUN = 32;
 
 // A growing bounding box of destination rectangles.
 struct CBox {
@@ -95,6 +99,20 @@ void CGdiRenderer::EndFrame()
     whole = false;
 }
 
+namespace {
+
+// The piece of a draw's rectangle inside `area` (zero width when none).
+CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area)
+{
+    const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
+    const int right = std::min(r.destX + r.width, area.x + area.width);
+    const int bottom = std::min(r.destY + r.height, area.y + area.height);
+    if (right <= left || bottom <= top) return {};
+    return {r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
+}
+
+}
+
 // Whether a draw hides everything under it inside the area: an opaque picture drawn plainly at
 // full opacity over all of it.
 bool CGdiRenderer::HidesArea(const CDraw& draw, const IWindow::CArea& area)
@@ -113,22 +131,43 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
     // away or was cleared stayed on the screen, and translucent draws piled up there).
     size_t first = listed.size();
     while (first > 0 && !HidesArea(listed[first - 1], area)) --first;
-    if (first == 0) {
-        for (int y = area.y; y < area.y + area.height; ++y)
-            std::fill_n(GetLine(y) + area.x * 4, static_cast<size_t>(area.width) * 4, uint8_t(0));
-    } else {
-        --first;
+    const bool clear = first == 0;
+    if (!clear) --first;
+    // The topmost draw through a mask (a rule transition) replaces much of the area whole: what
+    // lies under those parts, the frozen old picture, is not composed there at all.
+    size_t covering = listed.size();
+    for (size_t i = listed.size(); i-- > first;) {
+        if (listed[i].mask) {
+            covering = i;
+            break;
+        }
+    }
+    CScreenCover cover;
+    if (covering < listed.size()) {
+        const CBlitRect cut = CutToArea(listed[covering].rect, area);
+        if (cut.width > 0) cover.Build(*listed[covering].image, *listed[covering].mask, cut, MINIMUM_COVERED_RUN);
+    }
+    if (clear) {
+        cover.ForEachUncovered(area.x, area.y, area.x + area.width, area.y + area.height, [this](int x, int y, int w, int h) {
+            for (int row = y; row < y + h; ++row) std::fill_n(GetLine(row) + x * 4, static_cast<size_t>(w) * 4, uint8_t(0));
+        });
     }
     for (size_t i = first; i < listed.size(); ++i) {
         const CDraw& draw = listed[i];
-        const CBlitRect& r = draw.rect;
-        const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
-        const int right = std::min(r.destX + r.width, area.x + area.width);
-        const int bottom = std::min(r.destY + r.height, area.y + area.height);
-        if (right <= left || bottom <= top) continue;
-        const CBlitRect cut{r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
-        if (draw.mask) BlendMasked(*this, *draw.image, *draw.mask, cut);
-        else Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+        const CBlitRect cut = CutToArea(draw.rect, area);
+        if (cut.width <= 0) continue;
+        if (draw.mask) {
+            // Drawn whole: BlendMasked groups pixels from the rectangle's edge.
+            BlendMasked(*this, *draw.image, *draw.mask, cut);
+        } else if (i < covering) {
+            cover.ForEachUncovered(cut.destX, cut.destY, cut.destX + cut.width, cut.destY + cut.height,
+                [&](int x, int y, int w, int h) {
+                    const CBlitRect piece{cut.sourceX + x - cut.destX, cut.sourceY + y - cut.destY, x, y, w, h};
+                    Blend(*this, *draw.image, piece, draw.layerMode, draw.opacity, draw.colorKey);
+                });
+        } else {
+            Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+        }
     }
     if (window) window->PresentArea(GetLine(0), CSurface::GetWidth(), CSurface::GetHeight(), GetPitch(), area);
 }

@@ -23,16 +23,32 @@ inline __m128i Ramp4(__m128i r, __m128i high, __m128 step)
     return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(high, r)), step));
 }
 
+// Sixteen levels all at or below `full` (the last level of 255) or all at or above `none` (the
+// first level of 0) give a uniform mask; most of a sweep is such, away from its soft edge.
+inline bool AllAtMost(__m128i r, __m128i limits) { return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(r, limits), r)) == 0xFFFF; }
+inline bool AllAtLeast(__m128i r, __m128i limits) { return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(r, limits), r)) == 0xFFFF; }
+
 // With vague > 0 every level follows the ramp: at or below the low edge (high - r) x step is
 // at least 256 and saturates to 255, at or above the high edge it is 0 or less.
-int RampRow(uint8_t* out, const uint8_t* in, int count, int high, float step)
+int RampRow(uint8_t* out, const uint8_t* in, int count, int high, float step, int full, int none)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi8(-1);
     const __m128i highs = _mm_set1_epi32(high);
     const __m128 steps = _mm_set1_ps(step);
+    const __m128i fulls = _mm_set1_epi8(static_cast<char>(full)), nones = _mm_set1_epi8(static_cast<char>(none));
+    const bool anyFull = full >= 0, anyNone = none <= 255;
     int x = 0;
     for (; x + 16 <= count; x += 16) {
         const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        if (anyFull && AllAtMost(r, fulls)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), ones);
+            continue;
+        }
+        if (anyNone && AllAtLeast(r, nones)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), zero);
+            continue;
+        }
         const __m128i low8 = _mm_unpacklo_epi8(r, zero), high8 = _mm_unpackhi_epi8(r, zero);
         const __m128i a = Ramp4(_mm_unpacklo_epi16(low8, zero), highs, steps);
         const __m128i b = Ramp4(_mm_unpackhi_epi16(low8, zero), highs, steps);
@@ -57,16 +73,28 @@ int EdgeRow(uint8_t* out, const uint8_t* in, int count, int low)
 }
 #endif
 
+// The levels of a mask table that give 255 (0 to full) and 0 (none to 255): it falls from 255
+// to 0 as the level rises. full is -1 and none 256 when there are no such levels.
+struct CUniformLevels {
+    int full = -1, none = 256;
+    explicit CUniformLevels(const uint8_t* table)
+    {
+        while (full < 255 && table[full + 1] == 255) ++full;
+        while (none > 0 && table[none - 1] == 0) --none;
+    }
+};
+
 // The first pixels of a row done sixteen at a time; the caller maps the rest by table.
-int FastRow(uint8_t* out, const uint8_t* in, int count, int position, int vague)
+int FastRow(uint8_t* out, const uint8_t* in, int count, int position, int vague, const CUniformLevels& levels)
 {
 #if defined(__SSE2__)
     const int64_t low = int64_t(position) - vague, high = int64_t(position) + vague;
     if (vague > 0 && high > -(1 << 20) && high < (1 << 20))
-        return RampRow(out, in, count, static_cast<int>(high), 256.0f / (2.0f * static_cast<float>(vague)));
+        return RampRow(out, in, count, static_cast<int>(high), 256.0f / (2.0f * static_cast<float>(vague)),
+            levels.full, levels.none);
     if (vague <= 0 && low >= 0 && low < 255) return EdgeRow(out, in, count, static_cast<int>(low));
 #else
-    (void)out, (void)in, (void)count, (void)position, (void)vague;
+    (void)out, (void)in, (void)count, (void)position, (void)vague, (void)levels;
 #endif
     return 0;
 }
@@ -92,6 +120,7 @@ bool BuildRuleMask(ISurface& mask, ISurface& rule, int position, int vague)
         return true;
     uint8_t table[256];
     for (int r = 0; r < 256; r++) table[r] = RuleMaskValue(r, position, vague);
+    const CUniformLevels levels(table);
     CSurfaceLock maskLock(mask);
     CSurfaceLock ruleLock(rule);
     const int width = mask.GetWidth();
@@ -100,7 +129,7 @@ bool BuildRuleMask(ISurface& mask, ISurface& rule, int position, int vague)
         const uint8_t* in = rule.GetLine(y);
         if (!out || !in) return true;
         if (bits == ISurface::BITS_8) {
-            for (int x = FastRow(out, in, width, position, vague); x < width; x++) out[x] = table[in[x]];
+            for (int x = FastRow(out, in, width, position, vague, levels); x < width; x++) out[x] = table[in[x]];
         } else {
             for (int x = 0; x < width; x++) out[x * 4 + 3] = table[in[x]];
         }

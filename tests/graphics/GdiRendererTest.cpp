@@ -2,7 +2,11 @@
 // presenting, render targets and the screen copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "display/IDisplayObject.h"
+#include "graphics/Blend.h"
 #include "graphics/GdiRenderer.h"
 #include "display/Geometry.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -79,6 +83,76 @@ TEST_F(CRendererFixture, ScreenBlendsAsAnOpaquePicture)
         image->Fill(c.source);
         renderer->DrawImage(*renderer, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, 0);
         EXPECT_EQ(static_cast<uint32_t>(renderer->GetPixel(CPoint(0, 0))) & 0xFFFFFFu, c.expected) << std::hex << c.source;
+    }
+}
+
+namespace {
+std::shared_ptr<CSurface> RandomSurface(int width, int height, ISurface::PIXEL_BITS bits, std::mt19937& random)
+{
+    auto surface = std::make_shared<CSurface>();
+    EXPECT_FALSE(surface->Create(width, height, bits, 0));
+    for (int y = 0; y < height; y++)
+        for (int i = 0; i < surface->GetPitch(); i++) surface->GetLine(y)[i] = static_cast<uint8_t>(random());
+    return surface;
+}
+}
+
+// The draws under an opaque picture drawn through a mask (a rule transition over the old
+// picture) are left out where the mask shows it whole; the screen must still be byte for byte
+// what drawing everything in order gives. The masked draw sits at another offset in its source
+// than on the screen, over an odd width, with long and short runs of 255 at unaligned places (some
+// across the 256th pixel of the row, where the cover keeps its next word of groups).
+TEST(GdiRenderer, MaskedDrawGivesTheSamePictureAsDrawingEverythingUnderIt)
+{
+    const int width = 301, height = 7;
+    CHeadlessWindow window;
+    ASSERT_FALSE(window.Create(0, 0, width, height, {}, ""));
+    auto renderer = std::make_shared<CGdiRenderer>();
+    ASSERT_FALSE(renderer->Init(window));
+    std::mt19937 random(11);
+    auto back = RandomSurface(width, height, ISurface::BITS_24, random);
+    auto sprite = RandomSurface(60, 4, ISurface::BITS_32, random);
+    auto lowerPicture = RandomSurface(30, height, ISurface::BITS_24, random);
+    auto lowerMask = RandomSurface(30, height, ISurface::BITS_8, random);
+    auto picture = RandomSurface(296, height, ISurface::BITS_24, random);
+    auto mask = RandomSurface(296, height, ISurface::BITS_8, random);
+    auto run = [&](int y, int from, int count, uint8_t value) { std::fill_n(mask->GetLine(y) + from, count, value); };
+    run(0, 0, 296, 255);
+    run(1, 6, 45, 255);
+    run(2, 3, 33, 255), run(2, 40, 31, 255), run(2, 75, 21, 255);
+    run(3, 0, 296, 0);
+    run(4, 200, 90, 255);
+    run(5, 0, 50, 0), run(5, 50, 246, 255);
+    const CBlitRect backRect{0, 0, 0, 0, width, height}, spriteRect{0, 0, 9, 2, 60, 4};
+    const CBlitRect lowerRect{0, 0, 20, 0, 30, height}, top{4, 0, 3, 0, 292, height};
+    for (bool clear : {false, true}) {
+        CSurface expected;
+        ASSERT_FALSE(expected.Create(width, height, ISurface::BITS_24, 0));
+        renderer->InvalidateAll();
+        renderer->BeginFrame();
+        if (clear) renderer->ClearScreen();
+        else renderer->DrawImage(*renderer, back, backRect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, 0);
+        renderer->DrawImage(*renderer, sprite, spriteRect, IDisplayObject::MODE_ADD, 200, 0, nullptr, 0);
+        renderer->DrawMaskedImage(*renderer, lowerPicture, lowerMask, lowerRect, nullptr, 0);
+        renderer->DrawMaskedImage(*renderer, picture, mask, top, nullptr, 0);
+        renderer->EndFrame();
+        // Clearing sets all four bytes of the screen to 0.
+        for (int y = 0; y < height; y++) std::fill_n(expected.GetLine(y), expected.GetPitch(), uint8_t(0));
+        if (!clear) {
+            ASSERT_FALSE(Blend(expected, *back, backRect, IDisplayObject::MODE_NORMAL, 255, 0));
+        }
+        ASSERT_FALSE(Blend(expected, *sprite, spriteRect, IDisplayObject::MODE_ADD, 200, 0));
+        ASSERT_FALSE(BlendMasked(expected, *lowerPicture, *lowerMask, lowerRect));
+        ASSERT_FALSE(BlendMasked(expected, *picture, *mask, top));
+        int shownWidth, shownHeight;
+        const std::vector<uint8_t>& shown = window.GetPicture(shownWidth, shownHeight);
+        ASSERT_EQ(shownWidth, width);
+        ASSERT_EQ(shownHeight, height);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                ASSERT_TRUE(std::equal(expected.GetLine(y) + x * 4, expected.GetLine(y) + x * 4 + 4,
+                    shown.begin() + (y * width + x) * 4))
+                    << "clear " << clear << " at " << x << "," << y;
     }
 }
 

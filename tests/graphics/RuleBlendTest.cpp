@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "graphics/Blend.h"
 #include "graphics/MemorySurface.h"
@@ -58,6 +59,34 @@ TEST(RuleMaskTest, BuildsEightBitMasksAndAlphaBytes)
     EXPECT_TRUE(BuildRuleMask(grey, notGrey, 0, 0));
 }
 
+// Rows long enough for the sixteen-at-a-time path: every level in order, then runs of one
+// level at the low and the high end (where whole blocks are 255 or 0), against the ramp
+// value of each pixel, for hard and soft edges, wide ramps (where levels above the low edge
+// still reach 255) and both ends of a sweep.
+TEST(RuleMaskTest, WideMasksMatchTheRampAtEveryPixel)
+{
+    const int width = 261;
+    CSurface rule, mask;
+    ASSERT_FALSE(rule.Create(width, 3, ISurface::BITS_8, 0));
+    ASSERT_FALSE(mask.Create(width, 3, ISurface::BITS_8, 0));
+    for (int x = 0; x < width; x++) {
+        rule.GetLine(0)[x] = static_cast<uint8_t>(x);
+        rule.GetLine(1)[x] = static_cast<uint8_t>(x < 130 ? 3 : 250);
+        rule.GetLine(2)[x] = static_cast<uint8_t>(x < 40 ? 0 : x < 80 ? 255 : x % 7 * 37);
+    }
+    const struct { int position, vague; } cases[] = {
+        {-32, 32}, {0, 32}, {40, 32}, {127, 64}, {200, 32}, {287, 32}, {128, 200}, {100, 130}, {50, 1},
+        {0, 0}, {3, 0}, {254, 0}, {255, 0}, {20, -5}, {-1000, 0}, {1000, 400},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(BuildRuleMask(mask, rule, c.position, c.vague));
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < width; x++)
+                ASSERT_EQ(mask.GetLine(y)[x], RuleMaskValue(rule.GetLine(y)[x], c.position, c.vague))
+                    << "position " << c.position << " vague " << c.vague << " at " << x << "," << y;
+    }
+}
+
 void FillRandom(ISurface& surface, std::mt19937& random)
 {
     for (int y = 0; y < surface.GetHeight(); y++) {
@@ -66,13 +95,16 @@ void FillRandom(ISurface& surface, std::mt19937& random)
     }
 }
 
-// Every width from 1 to 19 (vector blocks and remainders), both source formats, a mask with
-// the extremes 0 and 255 among random values, and an offset rectangle.
+// Every width from 1 to 19 (vector blocks and remainders) and two wider ones, both source
+// formats, a mask with the extremes 0 and 255 among random values, and an offset rectangle.
 TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
 {
     std::mt19937 random(7);
+    std::vector<int> widths;
+    for (int width = 1; width < 20; width++) widths.push_back(width);
+    widths.insert(widths.end(), {33, 50});
     for (bool source32 : {false, true}) {
-        for (int width = 1; width < 20; width++) {
+        for (int width : widths) {
             CSurface source, mask, copy, dest, expected;
             ASSERT_FALSE(source.Create(width + 2, 3, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0));
             ASSERT_FALSE(mask.Create(width + 2, 3, ISurface::BITS_8, 0));
@@ -88,6 +120,12 @@ TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
             if (width >= 9) {
                 std::fill_n(mask.GetLine(2) + 1, 4, uint8_t(0));
                 std::fill_n(mask.GetLine(2) + 5, 4, uint8_t(255));
+            }
+            // Sixteen in a row of each, and sixteen whole after a partial block.
+            if (width >= 33) {
+                std::fill_n(mask.GetLine(1) + 1, 16, uint8_t(0));
+                std::fill_n(mask.GetLine(1) + 17, 16, uint8_t(255));
+                std::fill_n(mask.GetLine(2) + 17, 16, uint8_t(255));
             }
             for (int y = 0; y < 4; y++)
                 std::copy_n(dest.GetLine(y), dest.GetPitch(), expected.GetLine(y));
