@@ -30,14 +30,14 @@ TEST_F(CRendererFixture, BackBufferMatchesTheClientAreaAndIsPresented)
     EXPECT_EQ(renderer->GetHeight(), 3);
     EXPECT_EQ(renderer->GetPixelBits(), ISurface::BITS_24);
     renderer->Fill(0xFF102030u);
-    renderer->BeginFrame();
-    renderer->EndFrame();
+    renderer->EndFrame();   // outside a frame: the back buffer is presented as it stands
     int width, height;
     const std::vector<uint8_t>& picture = window.GetPicture(width, height);
     ASSERT_EQ(width, 4);
     ASSERT_EQ(height, 3);
     EXPECT_EQ(std::vector<uint8_t>(picture.begin(), picture.begin() + 4), (std::vector<uint8_t>{0x30, 0x20, 0x10, 0xFF}));
-    renderer->ClearScreen();
+    // A frame shows what it draws and black elsewhere, whatever the back buffer held.
+    renderer->BeginFrame();
     renderer->EndFrame();
     EXPECT_EQ(window.GetPicture(width, height), std::vector<uint8_t>(4 * 3 * 4, 0));
 }
