@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <sys/wait.h>
 
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -19,9 +20,13 @@ bool OpenWithDefaultProgram(const std::string& utf8)
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments, environ) != 0) return true;
     // The opener may run as long as it likes; waiting for it elsewhere keeps the frame loop
     // going and leaves no zombie behind.
-    std::thread([child] {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
+    try {
+        std::thread([child] {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the opener still runs, and is reaped when the engine ends.
+    }
     return false;
 }
