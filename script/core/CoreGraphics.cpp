@@ -23,6 +23,7 @@ bool CVelmora::CreateStage(IWindow& window, bool forceSoftware)
     std::unique_ptr<CStage> created = CStage::Create(window, forceSoftware, settings);
     if (!created) return true;
     stage = std::move(created);
+    this->window = &window;
     CreateMessageLayers();
     if (rawInput) {
         // Image layers hit-test against the cursor; the view tells the cursor how to map.

@@ -54,6 +54,7 @@ void CVelmora::RegisterTags()
     RegisterTweenTags();
     RegisterLayerTags();
     RegisterTransitionTags();
+    RegisterServiceTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

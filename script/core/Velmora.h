@@ -307,6 +307,16 @@ private:
     // Cuts the running effect short: its tween completes (and so ends it) at once.
     void FinishEffect();
     void WriteScreenshot(const CScriptBlock& block, const std::string& file, int width, int height);
+    // Services for the scenario (ServiceTags.cpp): the window title, a web page, files,
+    // native plug-in calls, and the phone-only tags accepted as no-ops.
+    void RegisterServiceTags();
+    void TagCaption(CScriptBlock& block, bool restoring);
+    void TagOpenBrowser(CScriptBlock& block, bool restoring);
+    void TagFile(CScriptBlock& block, bool restoring);
+    void TagCallNative(CScriptBlock& block, bool restoring);
+    void TagNothing(CScriptBlock& block, bool restoring);
+    void CopyFile(const CScriptBlock& block);
+    void DeleteFile(const CScriptBlock& block);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     // Forgets every sound and the sound record; new managers, so everything falls silent.
@@ -352,6 +362,7 @@ private:
     std::unique_ptr<CVelmoraVariables> variables;
     std::unique_ptr<CVarCommand> varCommand;
     std::shared_ptr<CStage> stage;
+    IWindow* window = nullptr;   // the stage's window (its title); null without a screen
     std::function<bool()> isFullScreen;
     std::mt19937 random;
 

@@ -25,11 +25,13 @@ public:
     std::set<int> roles, held, keys;
 };
 
-class CCoreHarness {
+// `TFactory` is the file class the core reads with (the archive-aware one for archive tests).
+template <class TFactory = CFileFactory>
+class TCoreHarness {
 public:
     // `files` maps file names (UTF-8, "/" separated) to their contents; scripts are UTF-8.
     // `prepare` runs on the core before it starts (to give it a script host, say).
-    explicit CCoreHarness(const std::map<std::string, std::string>& files, int debugLevel = 3, int debugMode = 1,
+    explicit TCoreHarness(const std::map<std::string, std::string>& files, int debugLevel = 3, int debugMode = 1,
                           const std::function<void(CVelmora&)>& prepare = nullptr)
         : here(game.Path())
     {
@@ -67,10 +69,12 @@ public:
 
     CTempFolder game;
     CCurrentFolder here;
-    CFileFactory files;
+    TFactory files;
     CScriptedInput input;
     CVelmora core{files, nullptr};
     std::vector<std::string> log;
     bool started = false;
     uint32_t now = 1000;
 };
+
+using CCoreHarness = TCoreHarness<>;
