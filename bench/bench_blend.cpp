@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/FrameCopy.h"
 #include "graphics/Blend.h"
 #include "graphics/BlendRows.h"
 #include "graphics/MemorySurface.h"
@@ -35,30 +36,13 @@ void FillRandom(CSurface& surface, uint32_t seed)
 // Seconds for one memcpy of the frame, measured once (best of many) in this run.
 double CopySeconds()
 {
-    static double seconds = [] {
-        std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-        double best = 1e9;
-        for (int round = 0; round < 200; round++) {
-            auto start = std::chrono::steady_clock::now();
-            std::memcpy(to.data(), from.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
-    }();
+    static const double seconds = MeasureFrameCopy(FRAME_BYTES, WallSeconds);
     return seconds;
 }
 
 void BM_MemcpyFrame(benchmark::State& state)
 {
-    std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FRAME_BYTES);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
+    RunFrameCopies(state, FRAME_BYTES);
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
 

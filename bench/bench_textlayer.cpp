@@ -13,6 +13,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/FrameCopy.h"
 #include "bench/scene/MessageScene.h"
 #include "display/Stage.h"
 #include "display/TweenRegistry.h"
@@ -36,18 +37,7 @@ double Now()
 // Seconds for one memcpy of the frame, best of many, in this run.
 double CopySeconds()
 {
-    static double seconds = [] {
-        std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-        double best = 1e9;
-        for (int round = 0; round < 200; round++) {
-            const double start = Now();
-            std::memcpy(to.data(), from.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-            best = std::min(best, Now() - start);
-        }
-        return best;
-    }();
+    static const double seconds = MeasureFrameCopy(FRAME_BYTES, Now);
     return seconds;
 }
 

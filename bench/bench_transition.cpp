@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FrameCopy.h"
 #include "bench/scene/ReferencePictures.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
@@ -34,30 +35,13 @@ const size_t FRAME_BYTES = size_t(WIDTH) * HEIGHT * 4;
 // Seconds for one memcpy of the frame, measured once (best of many) in this run.
 double CopySeconds()
 {
-    static double seconds = [] {
-        std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-        double best = 1e9;
-        for (int round = 0; round < 200; round++) {
-            auto start = std::chrono::steady_clock::now();
-            std::memcpy(to.data(), from.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
-    }();
+    static const double seconds = MeasureFrameCopy(FRAME_BYTES, WallSeconds);
     return seconds;
 }
 
 void BM_MemcpyFrame(benchmark::State& state)
 {
-    std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FRAME_BYTES);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * FRAME_BYTES);
+    RunFrameCopies(state, FRAME_BYTES);
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
 

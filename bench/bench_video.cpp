@@ -16,6 +16,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "bench/FrameCopy.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
 #include "files/FileFactory.h"
@@ -42,18 +43,7 @@ double ThreadSeconds()
 
 double CopySeconds()
 {
-    static double seconds = [] {
-        std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-        double best = 1e9;
-        for (int round = 0; round < 200; round++) {
-            const double start = ThreadSeconds();
-            std::memcpy(to.data(), from.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-            best = std::min(best, ThreadSeconds() - start);
-        }
-        return best;
-    }();
+    static const double seconds = MeasureFrameCopy(FRAME_BYTES, ThreadSeconds);
     return seconds;
 }
 
@@ -134,12 +124,7 @@ struct CScreen {
 
 void BM_MemcpyFrame(benchmark::State& state)
 {
-    std::vector<uint8_t> from(FRAME_BYTES, 1), to(FRAME_BYTES, 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FRAME_BYTES);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    RunFrameCopies(state, FRAME_BYTES);
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
