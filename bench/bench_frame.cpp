@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "bench/OpenGlWindow.h"
 #include "bench/scene/ReferenceScene.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
@@ -60,23 +61,9 @@ BENCHMARK(BM_SoftwareFrame)->ArgName("frame")->Arg(0)->Arg(1)->Arg(2)->Unit(benc
 
 void BM_OpenGlFrame(benchmark::State& state)
 {
-    std::unique_ptr<IPlatform> platform = CreatePlatform("sdl");
-    if (!platform) {
-        state.SkipWithError("no display");
-        return;
-    }
-    IWindow& window = platform->GetWindow();
-    if (window.Create(0, 0, WIDTH, HEIGHT, {}, "bench")) {
-        state.SkipWithError("no window");
-        return;
-    }
-    bool software = false;
-    std::shared_ptr<IGraphicsRenderer> renderer = CreateRenderer(window, false, software);
-    if (!renderer || software) {
-        state.SkipWithError("OpenGL did not start");
-        return;
-    }
-    RunScene(state, renderer, false);
+    COpenGlWindow gl(state, WIDTH, HEIGHT);
+    if (!gl.renderer) return;
+    RunScene(state, gl.renderer, false);
 }
 BENCHMARK(BM_OpenGlFrame)->ArgName("frame")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 }

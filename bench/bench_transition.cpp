@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/FrameCopy.h"
+#include "bench/OpenGlWindow.h"
 #include "bench/scene/ReferencePictures.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
@@ -128,24 +129,10 @@ BENCHMARK(BM_SoftwareRuleFrame)->ArgName("rule")->Arg(0)->Arg(1)->Unit(benchmark
 
 void BM_OpenGlRuleFrame(benchmark::State& state)
 {
-    std::unique_ptr<IPlatform> platform = CreatePlatform("sdl");
-    if (!platform) {
-        state.SkipWithError("no display");
-        return;
-    }
-    IWindow& window = platform->GetWindow();
-    if (window.Create(0, 0, WIDTH, HEIGHT, {}, "bench")) {
-        state.SkipWithError("no window");
-        return;
-    }
-    bool software = false;
-    std::shared_ptr<IGraphicsRenderer> renderer = CreateRenderer(window, false, software);
-    if (!renderer || software) {
-        state.SkipWithError("OpenGL did not start");
-        return;
-    }
-    if (state.range(0)) RunTransition(state, renderer, false);
-    else RunPlain(state, renderer, false);
+    COpenGlWindow gl(state, WIDTH, HEIGHT);
+    if (!gl.renderer) return;
+    if (state.range(0)) RunTransition(state, gl.renderer, false);
+    else RunPlain(state, gl.renderer, false);
 }
 BENCHMARK(BM_OpenGlRuleFrame)->ArgName("rule")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
