@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/GdiRenderer.h"
+#include "script/variables/TextCodec.h"
 #include "text/FontRenderer.h"
 #include "text/LinkableTextLayer.h"
 
@@ -55,16 +56,7 @@ inline std::shared_ptr<CLinkableTextLayer> MakeLayer(std::shared_ptr<IGraphicsRe
 inline std::string Utf8(int code)
 {
     std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(out, static_cast<unsigned>(code));
     return out;
 }
 
