@@ -55,6 +55,7 @@ void CVelmora::RegisterTags()
     RegisterLayerTags();
     RegisterTransitionTags();
     RegisterServiceTags();
+    RegisterSystemTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)
@@ -95,6 +96,7 @@ void CVelmora::TagStop(CScriptBlock&, bool)
 {
     StartPrintedText();
     SetStatus(STOP);
+    if (automodeStopByStop) SetAutomode(false, false);
 }
 
 void CVelmora::TagClickWait(CScriptBlock&, bool)
