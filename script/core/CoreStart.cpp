@@ -95,6 +95,7 @@ void CVelmora::ResetState()
     ResetTweens();
     StopMovie();
     ResetMessageLayers();
+    ResetTextInput();
 }
 
 size_t CVelmora::GetCallDepth() const

@@ -24,6 +24,7 @@ void CVelmora::Update(uint32_t time)
 {
     now = time;
     retiredScripts.clear();   // no block of theirs is running between frames
+    UpdateTextInput();
     if (stage) stage->Update();
     UpdateSound();
     if (video) video->Update(now);
@@ -290,6 +291,7 @@ bool CVelmora::CheckWaits()
                 caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
         }
     }
+    if (caret->status == WAIT && IsTextInputFinished()) return true;
     if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0) return true;
     if ((caret->waitInEffects && AreInEffectsDone()) || (caret->waitOutEffects && AreOutEffectsDone())) return true;
     return (caret->waitSound && IsSoundWaitOver()) || (caret->waitVideo && IsVideoLayerOver());
@@ -298,7 +300,9 @@ bool CVelmora::CheckWaits()
 bool CVelmora::OnWindowButton(int button)
 {
     if (caret->status == VIDEO) StopMovie();
-    if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO)
+    if (caret->status == DIALOG) CloseDialog();
+    if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO ||
+        caret->status == DIALOG)
         RestoreStatus();
     // A running transition ends at once, as a click in an effect wait ends it.
     else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) FinishEffect();

@@ -55,6 +55,8 @@ void CVelmora::RegisterTags()
     RegisterLayerTags();
     RegisterTransitionTags();
     RegisterServiceTags();
+    RegisterSliderTags();
+    RegisterTextInputTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)
