@@ -20,6 +20,16 @@ namespace {
 // after every slider and are drawn over them, and no uidel can name them.
 const std::string FIELD_OVERLAY = "\xff" "field";
 const std::string DIALOG_OVERLAY = "\xff" "dialog";
+
+// The message layer input and the field go (their overlay with them).
+void EmptyInputs(CTextInputState& state, CStage* stage)
+{
+    state.emptyNext = false;
+    if (state.ime) state.ime->Stop();
+    state.ime.reset();
+    state.field.reset();
+    if (stage) stage->GetOverlays().erase(FIELD_OVERLAY);
+}
 }
 
 void CVelmora::RegisterTextInputTags()
@@ -45,6 +55,8 @@ std::shared_ptr<CFontRenderer> CVelmora::WidgetFonts() const
 void CVelmora::TagIme(CScriptBlock& block, bool)
 {
     CTextInputState& state = TextInput();
+    // An input that finished in this frame goes now: the new one must not be emptied with it.
+    if (state.emptyNext) EmptyInputs(state, stage.get());
     const std::string name = block.Get("varname");
     auto changed = [this, name](const std::string& text) {
         if (!name.empty()) variables->SetString(name, text);
@@ -114,13 +126,7 @@ void CVelmora::UpdateTextInput()
 {
     if (!textInput) return;
     CTextInputState& state = *textInput;
-    if (state.emptyNext) {
-        state.emptyNext = false;
-        if (state.ime) state.ime->Stop();
-        state.ime.reset();
-        state.field.reset();
-        if (stage) stage->GetOverlays().erase(FIELD_OVERLAY);
-    }
+    if (state.emptyNext) EmptyInputs(state, stage.get());
     if (state.dialog && !state.dialog->IsOpen()) {
         state.dialog.reset();
         if (stage) stage->GetOverlays().erase(DIALOG_OVERLAY);

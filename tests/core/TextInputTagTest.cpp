@@ -106,3 +106,19 @@ TEST(TextInputTags, FieldIgnoresReturnInItsFirstSecondAndGoesTheFrameAfter)
     game.Frame();
     EXPECT_EQ(game.Typing(), nullptr);
 }
+
+TEST(TextInputTags, AFieldRightAfterAFinishedOneTakesTheTyping)
+{
+    CInputGame game("[ime type=field width=100 height=20 varname=a]\n[ime type=field width=100 height=20 varname=b]\n"
+                    "[var name=after data=1]\n[stop]\n");
+    game.Frame(70);
+    game.Typing()->OnKey(RETURN, false);
+    game.Frame(2);
+    ASSERT_NE(game.Typing(), nullptr);
+    game.Typing()->OnText("x");
+    EXPECT_EQ(game.harness.Var("b"), "x");
+    game.Frame(70);
+    game.Typing()->OnKey(RETURN, false);
+    game.Frame();
+    EXPECT_EQ(game.harness.Var("after"), "1");
+}
