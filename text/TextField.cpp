@@ -134,7 +134,8 @@ void CTextField::Rebuild()
     dirty = false;
     CChangeSignal::Raise();
     frame = fill = selection = caret = underline = nullptr;
-    if (!renderer || width < 3 || height < 3) return;
+    // Too small for a line of text inside its frame: nothing is drawn.
+    if (!renderer || width <= 2 * PADDING || height <= 2 * PADDING) return;
     frame = CWidgetText::MakeBox(*renderer, 0, 0, width, height, FRAME_COLOR);
     fill = CWidgetText::MakeBox(*renderer, 1, 1, width - 2, height - 2, FILL_COLOR);
     // The composition stands at the caret until it is committed.
