@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "base/Charset.h"
 #include "text/TextEdit.h"
@@ -18,6 +19,7 @@ struct CEditCase {
     const char* expected;
     size_t caret;
 };
+void PrintTo(const CEditCase& c, std::ostream* out) { *out << c.name; }
 
 // Shift_JIS: "表" is 95 5C and "ソ" 83 5C, trail bytes that read alone as "\"; "あ" is 82 A0.
 const CEditCase cases[] = {
