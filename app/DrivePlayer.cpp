@@ -120,6 +120,7 @@ bool CDrivePlayer::Apply(int frame)
             windowEvent.type = CWindowEvent::KEY_DOWN;
             windowEvent.virtualKey = key;
             windowEvent.alt = input.IsKeyDown(18);
+            windowEvent.shift = input.IsKeyDown(16);
             window.PushEvent(windowEvent);
         } else if (event.verb == "up") {
             input.SetKeyDown(ParseKey(a[0]), false);

@@ -11,6 +11,7 @@
 #include "script/core/Velmora.h"
 #include "sound/AudioStream.h"
 #include "sound/SoundPlayer.h"
+#include "text/ITextInput.h"
 
 namespace {
 const int RETURN_KEY = 13;
@@ -78,6 +79,9 @@ bool CMainWindow::CreateGraphics(int clientWidth, int clientHeight)
 
 void CMainWindow::OnEvent(const CWindowEvent& event)
 {
+    // The open text input (a dialog, an edit field, typing into a message layer) takes the
+    // typing, the editing keys and clicks.
+    ITextInput* typing = core->GetTextInput();
     switch (event.type) {
     case CWindowEvent::CLOSE: OnClose(); break;
     case CWindowEvent::MINIMIZE:
@@ -93,12 +97,27 @@ void CMainWindow::OnEvent(const CWindowEvent& event)
         core->GetStage()->OnWindowResized(window);
         break;
     case CWindowEvent::KEY_DOWN:
-        if (screenSaver) OnScreenSaverInput();
-        else if (event.alt && event.virtualKey == RETURN_KEY) SwitchFullScreen();
-        else if (event.alt && event.virtualKey == F4_KEY) OnClose();
+        if (event.repeat) {
+            // A held key repeats for the text input alone (Backspace, the arrows).
+            if (typing && !event.alt) typing->OnKey(event.virtualKey, event.shift);
+        } else if (screenSaver) {
+            OnScreenSaverInput();
+        } else if (event.alt && event.virtualKey == RETURN_KEY) {
+            SwitchFullScreen();
+        } else if (event.alt && event.virtualKey == F4_KEY) {
+            OnClose();
+        } else if (typing && !event.alt) {
+            typing->OnKey(event.virtualKey, event.shift);
+        }
         break;
     case CWindowEvent::BUTTON_DOWN:
-        if (screenSaver) OnScreenSaverInput();
+        if (screenSaver) {
+            OnScreenSaverInput();
+        } else if (typing && event.virtualKey == 1) {
+            int x = 0, y = 0;
+            platform.GetInputDevice().GetCursor(x, y);
+            typing->OnClick(x, y);
+        }
         break;
     case CWindowEvent::MOUSE_MOVE:
         if (!screenSaver) break;
@@ -118,8 +137,11 @@ void CMainWindow::OnEvent(const CWindowEvent& event)
         core->GetStage()->Invalidate();
         break;
     case CWindowEvent::TEXT:
+        if (typing) typing->OnText(event.text);
+        break;
     case CWindowEvent::EDITING:
-        break;   // text fields take these once they exist
+        if (typing) typing->OnComposition(event.text);
+        break;
     }
 }
 
@@ -152,8 +174,12 @@ void CMainWindow::Update()
     uint32_t now = fps.Now();
     // Tweens move first: the script and the stage then see this frame's values.
     UpdateTweens(now);
-    if (core->GetStatus() != CVelmora::DIALOG) input->Update(now);
+    // While the dialog has the keyboard, and in the frame it closes, keys are read without
+    // presses: the key or click that answered it must not also answer the game.
+    if (core->GetStatus() == CVelmora::DIALOG || dialogWasOpen) input->Settle(now);
+    else input->Update(now);
     core->Update(now);
+    dialogWasOpen = core->GetStatus() == CVelmora::DIALOG;
     audio->Advance(GetFrame());
     if (core->GetStatus() == CVelmora::EXIT) Quit();
     fps.SetFast(core->IsSkipping());

@@ -60,4 +60,5 @@ private:
     int firstCursorX = 0, firstCursorY = 0;
     bool software = false;   // the software renderer draws the picture
     bool forceSoftware = false;   // -fsr or FORCE_SOFTWARE_RENDER
+    bool dialogWasOpen = false;   // the last frame ended in the DIALOG status
 };

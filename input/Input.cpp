@@ -31,6 +31,21 @@ void CInput::Update(uint32_t now)
     cursorRead = false;
 }
 
+void CInput::Settle(uint32_t now)
+{
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        if (IsWheelKey(key)) continue;
+        uint8_t& s = state[key];
+        if (!device.IsKeyDown(key)) {
+            s = STATE_UP;
+        } else if (s == STATE_UP || s == STATE_RELEASED || s == STATE_PRESSED) {
+            s = STATE_HELD;
+            pressTime[key] = now;
+        }
+    }
+    cursorRead = false;
+}
+
 void CInput::SampleKey(int key, uint32_t now)
 {
     uint8_t& s = state[key];

@@ -32,6 +32,9 @@ public:
 
     // Samples every key at frame time `now` (ms) and forgets this frame's cursor.
     void Update(uint32_t now);
+    // Samples like Update, but a key found down counts as held and one found up as up: what
+    // went down or up meanwhile (while a dialog had the keyboard) is no press or release.
+    void Settle(uint32_t now);
     // One wheel notch: wheel up (true) or down (false) counts as a press of its pseudo key until
     // the first query that sees it.
     void Wheel(bool up);

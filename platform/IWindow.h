@@ -13,7 +13,7 @@ struct CWindowEvent {
         MINIMIZE,       // the minimise button
         MAXIMIZE,       // the maximise button
         RESIZED,        // the client size changed (the user dragged an edge); width, height
-        KEY_DOWN,       // virtualKey, alt (held with Alt)
+        KEY_DOWN,       // virtualKey, alt and shift (held with them), repeat (the key's auto-repeat)
         BUTTON_DOWN,    // virtualKey 1, 2 or 4
         MOUSE_MOVE,     // x, y in client pixels
         WHEEL,          // delta: +120 one notch up, -120 one notch down
@@ -24,6 +24,8 @@ struct CWindowEvent {
     TYPE type = CLOSE;
     int virtualKey = 0;
     bool alt = false;
+    bool shift = false;
+    bool repeat = false;
     int x = 0, y = 0;
     int width = 0, height = 0;
     int delta = 0;

@@ -160,10 +160,11 @@ void CSdlWindow::Translate(const SDL_Event& raw)
         }
         break;
     case SDL_KEYDOWN:
-        if (raw.key.repeat) return;
         event.type = CWindowEvent::KEY_DOWN;
         event.virtualKey = ScancodeToVirtualKey(raw.key.keysym.scancode);
         event.alt = (raw.key.keysym.mod & KMOD_ALT) != 0;
+        event.shift = (raw.key.keysym.mod & KMOD_SHIFT) != 0;
+        event.repeat = raw.key.repeat != 0;
         break;
     case SDL_MOUSEBUTTONDOWN:
         event.type = CWindowEvent::BUTTON_DOWN;

@@ -110,6 +110,7 @@ void CVelmora::ResetState()
     StopMovie();
     ResetMessageLayers();
     ClearLayerTree();
+    ResetTextInput();
 }
 
 // The tree starts empty again. Only the back page is emptied: the picture on the screen stays

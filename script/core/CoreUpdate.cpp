@@ -28,6 +28,7 @@ void CVelmora::Update(uint32_t time)
 {
     now = time;
     retiredScripts.clear();   // no block of theirs is running between frames
+    UpdateTextInput();
     if (stage) stage->Update();
     UpdateSound();
     if (video) video->Update(now);
@@ -309,6 +310,7 @@ bool CVelmora::CheckWaits()
                 caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
         }
     }
+    if (caret->status == WAIT && IsTextInputFinished()) return true;
     // In automode a passed time still waits for the effect sounds the page turn follows.
     if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0 &&
         !(automode && IsAutomodeSoundPlaying()))
@@ -329,10 +331,12 @@ bool CVelmora::IsAutomodeSoundPlaying() const
 bool CVelmora::OnWindowButton(int button)
 {
     if (caret->status == VIDEO) StopMovie();
+    if (caret->status == DIALOG) CloseDialog();
     if (caret->status == HIDE) {
         RestoreStatus();
         Reveal(hideLayers);
-    } else if (caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO) {
+    } else if (caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO ||
+               caret->status == DIALOG) {
         RestoreStatus();
     } else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) {
         // A running transition ends at once, as a click in an effect wait ends it.

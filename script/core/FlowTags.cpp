@@ -56,6 +56,8 @@ void CVelmora::RegisterTags()
     RegisterTransitionTags();
     RegisterServiceTags();
     RegisterSystemTags();
+    RegisterSliderTags();
+    RegisterTextInputTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

@@ -23,6 +23,7 @@
 #include "script/core/SoundRecord.h"
 
 class CEngineInput;
+class CFontRenderer;
 class CFileFactory;
 class CInput;
 class CLinkableTextLayer;
@@ -40,6 +41,8 @@ class IEngineInput;
 class ILayer;
 class ISurface;
 class IScriptHost;
+class ITextInput;
+struct CTextInputState;
 template <class T> class TTween;
 class IWindow;
 
@@ -128,6 +131,9 @@ public:
     // The music and effect managers, playing through players of the factory, and the sound
     // tags that drive them (SoundTags.cpp).
     void CreateSound(std::shared_ptr<ISoundPlayerFactory> playerFactory);
+    // Where the player's typing goes: the open dialog, else the edit field, else the message
+    // layer input; null when no input is open.
+    ITextInput* GetTextInput();
     // Null until CreateStage (the core also runs without a screen).
     CStage* GetStage() { return stage.get(); }
     // How scripts learn whether the window is in full screen.
@@ -355,6 +361,22 @@ private:
     bool SetTreeLayerVisible(const std::string& path, bool visible);
     // Automode's indicator for the current message layer (ReadingModes.cpp).
     void ShowAutomodeIndicator(bool show);
+    // Sliders among the stage's overlay objects (SliderTags.cpp).
+    void RegisterSliderTags();
+    void TagSlider(CScriptBlock& block, bool restoring);
+    void TagUiDel(CScriptBlock& block, bool restoring);
+    // Text input (TextInputTags.cpp): typing into the message layer, the edit field and the
+    // dialog the engine draws, the waits they hold, and their slots.
+    void RegisterTextInputTags();
+    void TagIme(CScriptBlock& block, bool restoring);
+    void TagDialog(CScriptBlock& block, bool restoring);
+    CTextInputState& TextInput();
+    std::shared_ptr<CFontRenderer> WidgetFonts() const;
+    // Whether the message layer input or the field finished (once: the wait ends with it).
+    bool IsTextInputFinished();
+    void UpdateTextInput();
+    void CloseDialog();
+    void ResetTextInput();
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     // Forgets every sound and the sound record; new managers, so everything falls silent.
@@ -441,6 +463,9 @@ private:
     int currentBgm = 0, previousBgm = 0;
     std::map<std::string, int> seChannels;
     CSoundRecord soundRecord;
+
+    // The text input slots; null until the first text input tag.
+    std::shared_ptr<CTextInputState> textInput;
 
     // The full-window movie (it draws on the stage, declared above, so it goes first) and
     // what ends it early: 0 nothing, 1 the decide role or skipping, 2 role 1.

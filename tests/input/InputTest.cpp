@@ -1,5 +1,5 @@
-// CInput: the per-key state machine, wheel notches, foreground and client-area checks, swapped
-// buttons and the cursor mapping.
+// CInput: the per-key state machine (and sampling without presses), wheel notches, foreground
+// and client-area checks, swapped buttons and the cursor mapping.
 #include <cstdint>
 
 #include "tests/input/InputFixture.h"
@@ -34,6 +34,23 @@ TEST_F(Input, HeldKeyGoesThroughPressHoldRepeatAndRelease)
         EXPECT_EQ(input.IsDown(CInput::KEY_A), step.state >= 1 && step.state <= 3);
         EXPECT_EQ(input.IsUpEdge(CInput::KEY_A), step.state == CInput::STATE_RELEASED);
     }
+}
+
+// What went down while a dialog had the keyboard is held, never pressed: the key that answered
+// the dialog cannot also answer the game when sampling goes on.
+TEST_F(Input, SettledKeysAreHeldWithoutAnEdge)
+{
+    Press(CInput::KEY_A);
+    device.SetKeyDown(CInput::KEY_RETURN, true);
+    device.SetKeyDown(CInput::KEY_A, false);
+    now += 16;
+    input.Settle(now);
+    EXPECT_EQ(input.GetState(CInput::KEY_RETURN), CInput::STATE_HELD);
+    EXPECT_EQ(input.GetState(CInput::KEY_A), CInput::STATE_UP);
+    Frame();
+    EXPECT_FALSE(input.IsDownEdge(CInput::KEY_RETURN));
+    EXPECT_TRUE(input.IsDown(CInput::KEY_RETURN));
+    EXPECT_FALSE(input.IsUpEdge(CInput::KEY_A));
 }
 
 TEST_F(Input, RepeatDelayHoldsAcrossClockWrap)
