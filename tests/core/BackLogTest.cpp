@@ -304,4 +304,14 @@ TEST(BackLog, SavedFormKeepsPagesFontsTagsAndEffects)
     EXPECT_EQ(effects[0].param, CTextLayer::CTweenInfo::PARAM_ALPHA);
     EXPECT_EQ(effects[0].time, 100);
     EXPECT_TRUE(loaded.EffectList(CBackLog::DOWN_IN).empty());
+
+    // A block cut short loads what it holds, and the pages keep their fonts and tags.
+    for (uint32_t size = 0; size < block->GetSize(); size += 7) {
+        CBackLog cut;
+        CSerializer cutReader;
+        cutReader.SetBlock(std::make_shared<CMemory>(block->GetData(), size));
+        cut.Deserialize(cutReader);
+        EXPECT_EQ(cut.GetPageFonts().size(), cut.GetPageCount()) << size;
+        EXPECT_EQ(cut.GetPageTags().size(), cut.GetPageCount()) << size;
+    }
 }
