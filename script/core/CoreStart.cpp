@@ -4,6 +4,8 @@
 #include <strings.h>
 
 #include "base/DynamicVariables.h"
+#include "display/Stage.h"
+#include "display/VelmoraLayer.h"
 #include "display/TweenQueue.h"
 #include "display/TweenRegistry.h"
 #include "files/FileReport.h"
@@ -13,6 +15,7 @@
 #include "script/core/IScriptHost.h"
 #include "script/core/MessageState.h"
 #include "script/core/Velmora.h"
+#include "script/variables/SystemVariables.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
 #include "sound/SoundManager.h"
@@ -70,14 +73,25 @@ bool CVelmora::Start()
     SetVariable("s.automodewait", 1000);
     // The global and system save files are read here once save data exists.
     PublishSystemVariables();
+    // Skipping outlives a restart: its variables say so (automode is off, as published).
+    SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
+    SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
     return LoadScript(caret->file);
 }
 
 void CVelmora::ResetState()
 {
+    // Modes change here without their event blocks: those belong to the game being left.
+    // Command skip, control skip and skip unread stay as they are.
     automode = false;
     automodeAllowed = false;
+    automodeStopByClick = automodeStopByStop = true;
+    automodeSounds.clear();
+    automodeIndicators.clear();
+    shownIndicator.clear();
     skipAllowed = true;
+    hideAllowed = false;
+    hideLayers.clear();
     ResetVariables();
     macroFiles = {"macro.iet"};
     alreadyReadTracking = true;
@@ -102,6 +116,18 @@ void CVelmora::ResetState()
     backlog->Close();
     backlogHolder.reset();
     ResetMessageLayers();
+    ClearLayerTree();
+}
+
+// The tree starts empty again. Only the back page is emptied: the picture on the screen stays
+// until the next flip (the reset tag fades it out).
+void CVelmora::ClearLayerTree()
+{
+    if (!stage) return;
+    std::vector<std::string> names;
+    for (const auto& [name, layer] : stage->GetRoot()->GetBackChildren()) names.push_back(name);
+    for (const std::string& name : names) stage->GetRoot()->Set(name, nullptr);
+    stage->GetOverlays().clear();
 }
 
 size_t CVelmora::GetCallDepth() const
