@@ -4,6 +4,7 @@
 #include "display/Stage.h"
 #include "script/core/BlockRun.h"
 #include "script/core/Caret.h"
+#include "script/core/MessageState.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
 #include "sound/SoundManager.h"
@@ -15,6 +16,7 @@ const int RIGHT_CLICK_ROLE = 1;
 const int LEAVE_RIGHT_CLICK_ROLE = 2;
 const int HIDE_ROLE = 3;
 const int SHOW_ROLE = 4;
+const int OPEN_BACKLOG_ROLE = 5;
 const int AUTOMODE_ON_ROLE = 9;
 const int COMMAND_SKIP_ON_ROLE = 12;
 const int COMMAND_SKIP_OFF_ROLE = 13;
@@ -88,8 +90,11 @@ bool CVelmora::RunPass()
             Reveal(hideLayers);
         }
         return false;
+    case BACKLOG:
+        CheckBacklog();
+        return false;
     default:
-        // BACKLOG, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
+        // HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
         // for subsystems that end them.
         return false;
     }
@@ -262,6 +267,11 @@ CVelmora::UI_ACTION CVelmora::CheckUserInterface()
         Conceal(hideLayers);
         return UI_END;
     }
+    if (!rightClickMode && ((messages->backlogAllow && triggered(OPEN_BACKLOG_ROLE)) || backlogRequest)) {
+        backlogRequest = false;
+        OpenBacklog();
+        return UI_END;
+    }
     if (triggered(AUTOMODE_ON_ROLE)) {
         SetAutomode(true, false);
         return UI_END;
@@ -335,8 +345,9 @@ bool CVelmora::OnWindowButton(int button)
     if (caret->status == HIDE) {
         RestoreStatus();
         Reveal(hideLayers);
-    } else if (caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO ||
-               caret->status == DIALOG) {
+    } else if (caret->status == BACKLOG) {
+        LeaveBacklog();
+    } else if (caret->status == HTTP || caret->status == VIDEO || caret->status == DIALOG) {
         RestoreStatus();
     } else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) {
         // A running transition ends at once, as a click in an effect wait ends it.

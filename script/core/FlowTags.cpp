@@ -58,6 +58,7 @@ void CVelmora::RegisterTags()
     RegisterSystemTags();
     RegisterSliderTags();
     RegisterTextInputTags();
+    RegisterBacklogTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

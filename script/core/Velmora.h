@@ -22,6 +22,7 @@
 #include "script/core/LogBuffer.h"
 #include "script/core/SoundRecord.h"
 
+class CBackLog;
 class CEngineInput;
 class CFontRenderer;
 class CFileFactory;
@@ -124,6 +125,8 @@ public:
     const CMessageState& GetMessageState() const { return *messages; }
     // What the sound tags recorded for a save: looping music and effect channels.
     CSoundRecord& GetSoundRecord() { return soundRecord; }
+    // The pages read so far, their page-turn effects and the stack view (saved with a game).
+    CBackLog& GetBackLog() { return *backlog; }
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -317,6 +320,24 @@ private:
     void TagChgMsg(CScriptBlock& block, bool restoring);
     void TagChgMsgEnd(CScriptBlock& block, bool restoring);
     void TagGlyph(CScriptBlock& block, bool restoring);
+    // The backlog (BacklogTags.cpp): its tags and var forms, the page end handing its page
+    // over, and the player's backlog opened, paged and left.
+    void RegisterBacklogTags();
+    void TagWriteBacklog(CScriptBlock& block, bool restoring);
+    void TagBacklog(CScriptBlock& block, bool restoring);
+    void TagBacklogLayer(CScriptBlock& block, bool restoring);
+    void BindBacklog(const std::string& name, const std::string& value);
+    bool RunBacklogVarForm(const CScriptBlock::Attributes& attributes);
+    void StoreBacklogPage(const CScriptBlock& rp);
+    // Gives the backlog what it needs from the engine: text layers, voice links, the view.
+    void ConnectBacklog();
+    // Opens the player's backlog; false when there is nothing to show.
+    bool OpenBacklog();
+    // The BACKLOG status: closing, paging, and leaving past the newest page.
+    void CheckBacklog();
+    void LeaveBacklog();
+    // A text layer with the message layers' font chain; null without a stage.
+    std::shared_ptr<CLinkableTextLayer> NewTextLayer();
     // Screen transitions and screenshots (TransitionTags.cpp).
     void RegisterTransitionTags();
     void TagTrans(CScriptBlock& block, bool restoring);
@@ -446,6 +467,9 @@ private:
     std::map<int, CScriptBlock> keyEvents;
     CLayerRecord layerRecord;
     std::unique_ptr<CMessageState> messages;
+    std::shared_ptr<CBackLog> backlog;
+    // The tree layer that holds the bound stack view (null when unbound).
+    std::shared_ptr<ILayer> backlogHolder;
 
     // The tween queue open between tweenset and /tweenset, the paths its tweens drive, and
     // whether one of them makes the script wait once the queue starts.
