@@ -1,10 +1,12 @@
 // One frame of a full-screen rule transition at 1280 x 720 through the stage: the frozen old
-// picture drawn, the mask made from the rule at a new position, the back page drawn through
-// it, composing and presenting included (the back page itself is drawn once, as while nothing
+// picture drawn, the back page drawn through the rule's mask at a new position, composing and
+// presenting included (the back page itself is drawn once, as while nothing
 // on it moves). "x_memcpy" is the best frame time over the best time of a plain memcpy of the
-// frame measured in this same run (the target for the software renderer is at most 4).
+// frame measured in this same run (the target for the software renderer is at most 4); the best
+// frame is one at an end of the sweep, so "mid_x_memcpy" gives the same for the frames of the
+// middle of the sweep (positions 112 to 143, where old, new and mixed pixels all take a share).
 // With rule:0 the same picture is drawn whole without a transition, the cost of any whole
-// frame. BM_RuleBlend times the software rule work alone (mask and masked blend of the frame).
+// frame. BM_RuleBlend and BM_RuleBlendRows time the software rule work alone (below).
 // The OpenGL renderer runs when a display with OpenGL exists (xvfb-run, say); its time is the
 // processor's side of the frame, as in bench_frame.
 #include <benchmark/benchmark.h>
@@ -101,16 +103,19 @@ void RunTransition(benchmark::State& state, const std::shared_ptr<IGraphicsRende
     stage.Update();
     stage.Render();   // the back page is drawn into the transition layer once
     int position = 0;
-    double best = 1e9;
+    double best = 1e9, bestMiddle = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         position = position >= 287 ? -32 : position + 1;
         stage.SetTransitionPosition(position);
         stage.Update();
         stage.Render();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, seconds);
+        if (position >= 112 && position < 144) bestMiddle = std::min(bestMiddle, seconds);
     }
     state.counters["x_memcpy"] = best / CopySeconds();
+    state.counters["mid_x_memcpy"] = bestMiddle / CopySeconds();
 }
 
 void BM_SoftwareRuleFrame(benchmark::State& state)
@@ -136,7 +141,9 @@ void BM_OpenGlRuleFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OpenGlRuleFrame)->ArgName("rule")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RuleBlend(benchmark::State& state)
+// The rule work alone, as a mask surface made and then blended through (BM_RuleBlend) or as the
+// renderer does it, the mask worked out a row at a time as the blend goes (BM_RuleBlendRows).
+void RunRuleBlend(benchmark::State& state, bool rows)
 {
     CSurface rule, mask, source, dest;
     rule.Create(WIDTH, HEIGHT, ISurface::BITS_8, 0);
@@ -153,12 +160,21 @@ void BM_RuleBlend(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         position = position >= 287 ? -32 : position + 1;
-        BuildRuleMask(mask, rule, position, 32);
-        BlendMasked(dest, source, mask, rect);
+        if (rows) {
+            BlendRule(dest, source, rule, position, 32, rect);
+        } else {
+            BuildRuleMask(mask, rule, position, 32);
+            BlendMasked(dest, source, mask, rect);
+        }
         benchmark::ClobberMemory();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["x_memcpy"] = best / CopySeconds();
 }
+
+void BM_RuleBlend(benchmark::State& state) { RunRuleBlend(state, false); }
 BENCHMARK(BM_RuleBlend)->Unit(benchmark::kMicrosecond);
+
+void BM_RuleBlendRows(benchmark::State& state) { RunRuleBlend(state, true); }
+BENCHMARK(BM_RuleBlendRows)->Unit(benchmark::kMicrosecond);
 }

@@ -37,3 +37,16 @@ bool Blend(ISurface& destination, ISurface& source, const CBlitRect& rect, int l
 // opaque source is copied whole (as Blend's plain copy does). True when nothing could be drawn
 // (formats, sizes or unaddressable memory).
 bool BlendMasked(ISurface& destination, ISurface& source, ISurface& mask, const CBlitRect& rect);
+
+// BlendMasked through the mask that BuildRuleMask makes of `rule` (BITS_8, the source's size)
+// at `position` and `vague`, the mask worked out a row at a time as it draws: the same pixels,
+// without a mask surface written and read back.
+bool BlendRule(ISurface& destination, ISurface& source, ISurface& rule, int position, int vague, const CBlitRect& rect);
+
+// BlendRule of an opaque (BITS_24) source over a BITS_24 picture `under` that a plain copy has
+// just put under `rect` (its pixel for destination (x, y) at (x + underX, y + underY)): the
+// destination comes out as after that copy and BlendRule, in one pass that reads `under` only
+// where the source does not show whole. Every pixel of `rect` must lie inside all three
+// surfaces; true (nothing drawn) otherwise.
+bool BlendRuleOver(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
+                   int position, int vague, const CBlitRect& rect);

@@ -4,14 +4,19 @@
 // (d x (256 - w) + s x w) >> 8, which equals d + (((s - d) x w) >> 8) of the blend family and
 // stays within 16 unsigned bits, so four pixels go through one SSE2 register pair at a time.
 // Memory is the limit: four pixels the mask leaves alone are not touched, four it shows whole
-// are copied without reading the destination.
+// are copied without reading the destination. A rule transition's mask is made a row at a time
+// into a buffer that stays in the cache (BlendRule), and over a plain picture the copy of that
+// picture and the masked blend become one pass (BlendRuleOver).
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "graphics/Blend.h"
+#include "graphics/RuleMask.h"
 #include "graphics/Surface.h"
 
 namespace {
@@ -23,16 +28,40 @@ inline void MixPixel(uint8_t* d, const uint8_t* s, int w)
     for (int c = 0; c < 3; c++) d[c] = static_cast<uint8_t>((d[c] * (256 - w) + s[c] * w) >> 8);
 }
 
+#if defined(__SSE2__)
+// The weights of four pixels from their 16-bit alphas (255 counting as 256), each in both
+// 16-bit halves of its pixel's 32-bit lane: the low half weighs blue and red, the high half
+// green and the fourth byte.
+inline __m128i Weights(__m128i alphas) { return _mm_sub_epi16(alphas, _mm_cmpeq_epi16(alphas, _mm_set1_epi16(255))); }
+inline __m128i PairWeights(__m128i alphas)
+{
+    const __m128i w = Weights(alphas);
+    return _mm_unpacklo_epi16(w, w);
+}
+
+// Four destination pixels mixed with four source pixels by PairWeights: colours as MixPixel,
+// the destination's fourth byte kept. Even and odd bytes are worked in 16-bit lanes of their
+// own (masked and shifted in place), which costs fewer shuffles than unpacking the pixels.
+inline __m128i MixFour(__m128i dv, __m128i sv, __m128i w)
+{
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i keepAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    const __m128i even = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(dv, lowBytes), rest),
+        _mm_mullo_epi16(_mm_and_si128(sv, lowBytes), w)), 8);
+    const __m128i odd = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(dv, 8), rest),
+        _mm_mullo_epi16(_mm_srli_epi16(sv, 8), w)));
+    const __m128i mixed = _mm_or_si128(even, odd);
+    return _mm_or_si128(_mm_andnot_si128(keepAlpha, mixed), _mm_and_si128(keepAlpha, dv));
+}
+#endif
+
 // An opaque source: the mask byte is the alpha.
 void RowOpaque(uint8_t* d, const uint8_t* s, const uint8_t* m, int count)
 {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i all = _mm_set1_epi16(256);
-    const __m128i keepAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
         if (i % 16 == 0 && i + 16 <= count) {
             // Sixteen pixels alike, as most of a sweep is: left alone, or copied as they are.
@@ -60,22 +89,54 @@ void RowOpaque(uint8_t* d, const uint8_t* s, const uint8_t* m, int count)
             continue;
         }
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        __m128i w = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);   // four 16-bit alphas
-        w = _mm_add_epi16(w, _mm_and_si128(_mm_cmpeq_epi16(w, full), one));
-        w = _mm_unpacklo_epi16(w, w);
-        const __m128i w01 = _mm_unpacklo_epi32(w, w), w23 = _mm_unpackhi_epi32(w, w);
-        const __m128i dLow = _mm_unpacklo_epi8(dv, zero), dHigh = _mm_unpackhi_epi8(dv, zero);
-        const __m128i sLow = _mm_unpacklo_epi8(sv, zero), sHigh = _mm_unpackhi_epi8(sv, zero);
-        const __m128i low = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(dLow, _mm_sub_epi16(all, w01)), _mm_mullo_epi16(sLow, w01)), 8);
-        const __m128i high = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(dHigh, _mm_sub_epi16(all, w23)), _mm_mullo_epi16(sHigh, w23)), 8);
-        const __m128i mixed = _mm_packus_epi16(low, high);
-        const __m128i out = _mm_or_si128(_mm_andnot_si128(keepAlpha, mixed), _mm_and_si128(keepAlpha, dv));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), out);
+        const __m128i w = PairWeights(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), MixFour(dv, sv, w));
     }
 #endif
     for (; i < count; i++) MixPixel(d + i * 4, s + i * 4, Weight(m[i]));
+}
+
+// What copying the row `u` into `d` and then RowOpaque give, in one pass: sixteen pixels the
+// mask leaves alone are copied from `u`, sixteen it shows whole from `s`, and only the others
+// read both. Blocks and groups are those RowOpaque makes from the row's start; a group of four
+// mask bytes of 0 mixes to `u`'s four pixels exactly, and four of 255 take `s`'s as they are.
+void RowOpaqueOver(uint8_t* d, const uint8_t* u, const uint8_t* s, const uint8_t* m, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(-1);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+        const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_setzero_si128()));
+        const int fulls = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, ones));
+        const uint8_t* whole = zeros == 0xFFFF ? u : fulls == 0xFFFF ? s : nullptr;
+        if (whole) {
+            for (int k = 0; k < 64; k += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4 + k),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(whole + i * 4 + k)));
+            continue;
+        }
+        // Each lane: all four bytes of that group are 255.
+        __m128i shown = _mm_cmpeq_epi32(_mm_cmpeq_epi8(bytes16, ones), ones);
+        const __m128i low8 = Weights(_mm_unpacklo_epi8(bytes16, _mm_setzero_si128()));
+        const __m128i high8 = Weights(_mm_unpackhi_epi8(bytes16, _mm_setzero_si128()));
+        const __m128i weights[4] = {_mm_unpacklo_epi16(low8, low8), _mm_unpackhi_epi16(low8, low8),
+            _mm_unpacklo_epi16(high8, high8), _mm_unpackhi_epi16(high8, high8)};
+        for (int k = 0; k < 4; k++) {
+            const int at = i + k * 4;
+            const __m128i uv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + at * 4));
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at * 4));
+            const __m128i take = _mm_shuffle_epi32(shown, 0);
+            const __m128i mixed = MixFour(uv, sv, weights[k]);
+            const __m128i out = _mm_or_si128(_mm_and_si128(take, sv), _mm_andnot_si128(take, mixed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at * 4), out);
+            shown = _mm_srli_si128(shown, 4);
+        }
+    }
+#endif
+    if (i >= count) return;
+    std::memcpy(d + i * 4, u + i * 4, static_cast<size_t>(count - i) * 4);
+    RowOpaque(d + i * 4, s + i * 4, m + i, count - i);
 }
 
 // A source with alpha: the mask scales it.
@@ -96,9 +157,17 @@ bool CutToSurfaces(CBlitRect& r, const ISurface& destination, const ISurface& so
     return false;
 }
 
+// Whether the rectangle's size at (x, y) lies inside the surface.
+bool Inside(int64_t x, int64_t y, const CBlitRect& rect, const ISurface& surface)
+{
+    return x >= 0 && y >= 0 && x + rect.width <= surface.GetWidth() && y + rect.height <= surface.GetHeight();
 }
 
-bool BlendMasked(ISurface& destination, ISurface& source, ISurface& mask, const CBlitRect& rect)
+// The masked blends' common part: checks the formats and sizes (true: refused), cuts the
+// rectangle to both surfaces (nothing left: done) and locks the surfaces for `rows`, which
+// draws the cut rectangle's rows (its second argument: the source is opaque).
+template <class TRows>
+bool BlendThrough(ISurface& destination, ISurface& source, ISurface& mask, const CBlitRect& rect, TRows rows)
 {
     const ISurface::PIXEL_BITS bits = source.GetPixelBits();
     if (destination.GetPixelBits() != ISurface::BITS_24 || (bits != ISurface::BITS_24 && bits != ISurface::BITS_32) ||
@@ -111,12 +180,62 @@ bool BlendMasked(ISurface& destination, ISurface& source, ISurface& mask, const 
     CSurfaceLock sourceLock(source);
     CSurfaceLock maskLock(mask);
     if (!destination.GetLine(0) || !source.GetLine(0) || !mask.GetLine(0)) return true;
-    for (int y = 0; y < r.height; y++) {
-        uint8_t* d = destination.GetLine(r.destY + y) + r.destX * 4;
-        const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
-        const uint8_t* m = mask.GetLine(r.sourceY + y) + r.sourceX;
-        if (bits == ISurface::BITS_24) RowOpaque(d, s, m, r.width);
-        else RowAlpha(d, s, m, r.width);
-    }
-    return false;
+    return rows(r, bits == ISurface::BITS_24);
+}
+
+}
+
+bool BlendMasked(ISurface& destination, ISurface& source, ISurface& mask, const CBlitRect& rect)
+{
+    return BlendThrough(destination, source, mask, rect, [&](const CBlitRect& r, bool opaque) {
+        for (int y = 0; y < r.height; y++) {
+            uint8_t* d = destination.GetLine(r.destY + y) + r.destX * 4;
+            const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
+            const uint8_t* m = mask.GetLine(r.sourceY + y) + r.sourceX;
+            if (opaque) RowOpaque(d, s, m, r.width);
+            else RowAlpha(d, s, m, r.width);
+        }
+        return false;
+    });
+}
+
+bool BlendRule(ISurface& destination, ISurface& source, ISurface& rule, int position, int vague, const CBlitRect& rect)
+{
+    return BlendThrough(destination, source, rule, rect, [&](const CBlitRect& r, bool opaque) {
+        const CRuleRows rows(position, vague);
+        std::vector<uint8_t> m(static_cast<size_t>(r.width));
+        for (int y = 0; y < r.height; y++) {
+            uint8_t* d = destination.GetLine(r.destY + y) + r.destX * 4;
+            const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
+            rows.Make(m.data(), rule.GetLine(r.sourceY + y) + r.sourceX, r.width);
+            if (opaque) RowOpaque(d, s, m.data(), r.width);
+            else RowAlpha(d, s, m.data(), r.width);
+        }
+        return false;
+    });
+}
+
+bool BlendRuleOver(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
+                   int position, int vague, const CBlitRect& rect)
+{
+    // Every pixel of the rectangle takes its value here, so none may be cut away.
+    const int64_t ux = int64_t(rect.destX) + underX, uy = int64_t(rect.destY) + underY;
+    if (source.GetPixelBits() != ISurface::BITS_24 || under.GetPixelBits() != ISurface::BITS_24 || rect.width <= 0 ||
+        rect.height <= 0 || !Inside(rect.sourceX, rect.sourceY, rect, source) ||
+        !Inside(rect.destX, rect.destY, rect, destination) || !Inside(ux, uy, rect, under))
+        return true;
+    return BlendThrough(destination, source, rule, rect, [&](const CBlitRect& r, bool) {
+        CSurfaceLock underLock(under);
+        if (!under.GetLine(0)) return true;
+        const CRuleRows rows(position, vague);
+        std::vector<uint8_t> m(static_cast<size_t>(r.width));
+        for (int y = 0; y < r.height; y++) {
+            uint8_t* d = destination.GetLine(r.destY + y) + r.destX * 4;
+            const uint8_t* u = under.GetLine(static_cast<int>(uy) + y) + ux * 4;
+            const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
+            rows.Make(m.data(), rule.GetLine(r.sourceY + y) + r.sourceX, r.width);
+            RowOpaqueOver(d, u, s, m.data(), r.width);
+        }
+        return false;
+    });
 }

@@ -41,7 +41,7 @@ void CGdiRenderer::DrawImage(ISurface& onto, const std::shared_ptr<ISurface>& im
                              int layerMode, int opacity, uint32_t colorKey, const void* owner, uint64_t version)
 {
     if (inFrame && &onto == static_cast<ISurface*>(this)) {
-        listed.push_back({owner, version, image, rect, layerMode, opacity, colorKey, nullptr});
+        listed.push_back({owner, version, image, rect, layerMode, opacity, colorKey, nullptr, nullptr, 0, 0});
         return;
     }
     Blend(onto, *image, rect, layerMode, opacity, colorKey);
@@ -52,10 +52,22 @@ void CGdiRenderer::DrawMaskedImage(ISurface& onto, const std::shared_ptr<ISurfac
                                    uint64_t version)
 {
     if (inFrame && &onto == static_cast<ISurface*>(this)) {
-        listed.push_back({owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, mask});
+        listed.push_back({owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, mask, nullptr, 0, 0});
         return;
     }
     BlendMasked(onto, *image, *mask, rect);
+}
+
+void CGdiRenderer::DrawRuleImage(ISurface& onto, const std::shared_ptr<ISurface>& image,
+                                 const std::shared_ptr<ISurface>& rule, int position, int vague, const CBlitRect& rect,
+                                 const void* owner, uint64_t version)
+{
+    if (inFrame && &onto == static_cast<ISurface*>(this)) {
+        listed.push_back(
+            {owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, rule, position, vague});
+        return;
+    }
+    BlendRule(onto, *image, *rule, position, vague, rect);
 }
 
 std::shared_ptr<ISurface> CGdiRenderer::GetRenderTarget()

@@ -40,6 +40,8 @@ public:
                    int opacity, uint32_t colorKey, const void* owner, uint64_t version) override;
     void DrawMaskedImage(ISurface& target, const std::shared_ptr<ISurface>& image, const std::shared_ptr<ISurface>& mask,
                          const CBlitRect& rect, const void* owner, uint64_t version) override;
+    void DrawRuleImage(ISurface& target, const std::shared_ptr<ISurface>& image, const std::shared_ptr<ISurface>& rule,
+                       int position, int vague, const CBlitRect& rect, const void* owner, uint64_t version) override;
     void InvalidateAll() override { whole = true; }
 
     // Off: every frame is composed and presented whole (for comparing the two ways).
@@ -55,6 +57,11 @@ public:
         int opacity;
         uint32_t colorKey;
         std::shared_ptr<ISurface> mask;   // set: drawn through it (BlendMasked)
+        std::shared_ptr<ISurface> rule;   // set: drawn through its mask at position and vague (BlendRule)
+        int position = 0;
+        int vague = 0;
+        // Drawn through a mask or a rule: what it draws over shows through.
+        bool IsMasked() const { return mask || rule; }
         bool operator==(const CDraw& other) const;
     };
 
@@ -63,6 +70,9 @@ private:
     // places; empty when the lists show the same picture.
     IWindow::CArea ChangedArea() const;
     static bool HidesArea(const CDraw& draw, const IWindow::CArea& area);
+    // Draws listed[first], which hides the area, and the rule draw right above it in one pass
+    // when that draw covers the area whole; false when it did not.
+    bool ComposeRuleOver(size_t first, const IWindow::CArea& area);
     // Composes the listed draws inside `area` and presents it.
     void Compose(const IWindow::CArea& area);
 

@@ -7,6 +7,7 @@
 
 #include "graphics/Blend.h"
 #include "graphics/GdiRenderer.h"
+#include "graphics/RuleMask.h"
 #include "graphics/ScreenCover.h"
 
 namespace {
@@ -41,7 +42,8 @@ bool CGdiRenderer::CDraw::operator==(const CDraw& other) const
     return owner == other.owner && version == other.version && image == other.image &&
            rect.sourceX == other.rect.sourceX && rect.sourceY == other.rect.sourceY && rect.destX == other.rect.destX &&
            rect.destY == other.rect.destY && rect.width == other.rect.width && rect.height == other.rect.height &&
-           layerMode == other.layerMode && opacity == other.opacity && colorKey == other.colorKey && mask == other.mask;
+           layerMode == other.layerMode && opacity == other.opacity && colorKey == other.colorKey && mask == other.mask &&
+           rule == other.rule && position == other.position && vague == other.vague;
 }
 
 IWindow::CArea CGdiRenderer::ChangedArea() const
@@ -118,9 +120,24 @@ CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area)
 bool CGdiRenderer::HidesArea(const CDraw& draw, const IWindow::CArea& area)
 {
     const CBlitRect& r = draw.rect;
-    return !draw.mask && draw.layerMode == CLayerMode::NORMAL && draw.opacity >= 255 &&
+    return !draw.IsMasked() && draw.layerMode == CLayerMode::NORMAL && draw.opacity >= 255 &&
            draw.image->GetPixelBits() == ISurface::BITS_24 && r.destX <= area.x && r.destY <= area.y &&
            r.destX + r.width >= area.x + area.width && r.destY + r.height >= area.y + area.height;
+}
+
+bool CGdiRenderer::ComposeRuleOver(size_t first, const IWindow::CArea& area)
+{
+    if (first + 1 >= listed.size() || !listed[first + 1].rule) return false;
+    const CDraw& under = listed[first];
+    const CDraw& top = listed[first + 1];
+    const CBlitRect cut = CutToArea(top.rect, area);
+    // The rule draw must cover the whole area, so that no part of it shows the picture under it
+    // alone; and that picture is drawn by a plain copy (HidesArea holds for it).
+    if (cut.destX != area.x || cut.destY != area.y || cut.width != area.width || cut.height != area.height)
+        return false;
+    const CBlitRect& from = under.rect;
+    return !BlendRuleOver(*this, *under.image, from.sourceX - from.destX, from.sourceY - from.destY, *top.image,
+        *top.rule, top.position, top.vague, cut);
 }
 
 void CGdiRenderer::Compose(const IWindow::CArea& area)
@@ -133,19 +150,26 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
     while (first > 0 && !HidesArea(listed[first - 1], area)) --first;
     const bool clear = first == 0;
     if (!clear) --first;
+    // A rule transition over one plain picture (the frozen old one) is drawn in a single pass.
+    if (!clear && ComposeRuleOver(first, area)) first += 2;
     // The topmost draw through a mask (a rule transition) replaces much of the area whole: what
     // lies under those parts, the frozen old picture, is not composed there at all.
     size_t covering = listed.size();
     for (size_t i = listed.size(); i-- > first;) {
-        if (listed[i].mask) {
+        if (listed[i].IsMasked()) {
             covering = i;
             break;
         }
     }
     CScreenCover cover;
     if (covering < listed.size()) {
-        const CBlitRect cut = CutToArea(listed[covering].rect, area);
-        if (cut.width > 0) cover.Build(*listed[covering].image, *listed[covering].mask, cut, MINIMUM_COVERED_RUN);
+        const CDraw& top = listed[covering];
+        const CBlitRect cut = CutToArea(top.rect, area);
+        if (cut.width > 0 && top.rule)
+            cover.BuildFromRule(*top.image, *top.rule, CRuleRows(top.position, top.vague).FullLevel(), cut,
+                MINIMUM_COVERED_RUN);
+        else if (cut.width > 0)
+            cover.Build(*top.image, *top.mask, cut, MINIMUM_COVERED_RUN);
     }
     if (clear) {
         cover.ForEachUncovered(area.x, area.y, area.x + area.width, area.y + area.height, [this](int x, int y, int w, int h) {
@@ -156,8 +180,10 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
         const CDraw& draw = listed[i];
         const CBlitRect cut = CutToArea(draw.rect, area);
         if (cut.width <= 0) continue;
-        if (draw.mask) {
-            // Drawn whole: BlendMasked groups pixels from the rectangle's edge.
+        if (draw.rule) {
+            // Drawn whole: the masked blends group pixels from the rectangle's edge.
+            BlendRule(*this, *draw.image, *draw.rule, draw.position, draw.vague, cut);
+        } else if (draw.mask) {
             BlendMasked(*this, *draw.image, *draw.mask, cut);
         } else if (i < covering) {
             cover.ForEachUncovered(cut.destX, cut.destY, cut.destX + cut.width, cut.destY + cut.height,

@@ -61,6 +61,17 @@ public:
         (void)version;
         BlendMasked(target, *image, *mask, rect);
     }
+    // Draws `rect` of `image` onto `target` through the mask of a rule transition: the one
+    // BuildRuleMask makes of `rule` (BITS_8, the image's size) at `position` and `vague`, as
+    // BlendRule does (`owner` and `version` as for DrawImage).
+    virtual void DrawRuleImage(ISurface& target, const std::shared_ptr<ISurface>& image,
+                               const std::shared_ptr<ISurface>& rule, int position, int vague, const CBlitRect& rect,
+                               const void* owner, uint64_t version)
+    {
+        (void)owner;
+        (void)version;
+        BlendRule(target, *image, *rule, position, vague, rect);
+    }
     // The next frame is composed and presented whole (after a resize, an expose, a transition
     // step or pixels edited in place).
     virtual void InvalidateAll() {}

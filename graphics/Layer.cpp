@@ -75,6 +75,8 @@ void CLayer::SetSurface(std::shared_ptr<ISurface> surface)
     // The mask belonged to the old image, and the cache showed it.
     mask.reset();
     ruleMask = false;
+    rule.reset();
+    ruleMaskStale = false;
     cachedImage.reset();
     ++contentVersion;
     CChangeSignal::Raise();
@@ -91,25 +93,54 @@ void CLayer::SetMask(std::shared_ptr<ISurface> surface)
     }
     mask = std::move(surface);
     ruleMask = false;
+    rule.reset();
+    ruleMaskStale = false;
     AddDirtyFlags(DIRTY_SHAPE);
     ++contentVersion;
     CChangeSignal::Raise();
 }
 
-void CLayer::SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::shared_ptr<ISurface>& surface, int position,
-                         int vague)
+void CLayer::SetRuleMask(const std::shared_ptr<ISurface>& ruleSurface, const std::shared_ptr<ISurface>& surface,
+                         int position, int vague)
 {
-    if (!rule || !surface || BuildRuleMask(*surface, *rule, position, vague)) return;
+    // What BuildRuleMask accepts.
+    if (!ruleSurface || !surface || ruleSurface->GetPixelBits() != ISurface::BITS_8 ||
+        (surface->GetPixelBits() != ISurface::BITS_8 && surface->GetPixelBits() != ISurface::BITS_32) ||
+        ruleSurface->GetWidth() != surface->GetWidth() || ruleSurface->GetHeight() != surface->GetHeight())
+        return;
     // The same mask object again: setting it still tells the drawing that its pixels changed.
     SetMask(surface);
     ruleMask = mask == surface;
+    if (!ruleMask) return;
+    rule = ruleSurface;
+    rulePosition = position;
+    ruleVague = vague;
+    ruleMaskStale = true;
+}
+
+void CLayer::MakeStaleRuleMask() const
+{
+    if (!ruleMaskStale) return;
+    ruleMaskStale = false;
+    if (ruleMask && rule && mask) BuildRuleMask(*mask, *rule, rulePosition, ruleVague);
+}
+
+std::shared_ptr<ISurface> CLayer::GetMask() const
+{
+    MakeStaleRuleMask();
+    return mask;
+}
+
+bool CLayer::MaskFits() const
+{
+    return mask && image && IsColorFormat(image->GetPixelBits()) && AcceptsMaskFormat(mask->GetPixelBits()) &&
+           mask->GetWidth() == image->GetWidth() && mask->GetHeight() == image->GetHeight();
 }
 
 std::shared_ptr<ISurface> CLayer::UsableMask() const
 {
-    if (!mask || !image || !IsColorFormat(image->GetPixelBits()) || !AcceptsMaskFormat(mask->GetPixelBits()) ||
-        mask->GetWidth() != image->GetWidth() || mask->GetHeight() != image->GetHeight())
-        return nullptr;
+    if (!MaskFits()) return nullptr;
+    MakeStaleRuleMask();
     return mask;
 }
 

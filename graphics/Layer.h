@@ -28,7 +28,8 @@ public:
 
     // ILayer.
     std::shared_ptr<ISurface> GetSurface() const override { return image; }
-    std::shared_ptr<ISurface> GetMask() const override { return mask; }
+    // A rule mask is brought up to its position first (it is made only when read).
+    std::shared_ptr<ISurface> GetMask() const override;
     int32_t GetColorKey() const override { return colorKey; }
     int32_t GetClickableThreshold() const override { return clickableThreshold; }
     bool IsDraggable() const override { return draggable; }
@@ -46,6 +47,8 @@ public:
     // Masks the layer for a rule transition: `mask` (the image's size, BITS_8 or BITS_32) is
     // made from `rule` (BITS_8, the same size) at that position and vague width (see
     // BuildRuleMask) and becomes the layer's mask. Called again each time the position moves.
+    // The mask's pixels are made only when something reads them: drawn straight onto the
+    // screen, the layer works the mask out from the rule as it blends.
     virtual void SetRuleMask(const std::shared_ptr<ISurface>& rule, const std::shared_ptr<ISurface>& mask, int position,
                              int vague);
     // The resampled image drawn last (or the image itself when no resampling was needed).
@@ -80,9 +83,12 @@ protected:
     // The mask when it still fits the image (accepted format, same size, colour image); a mask
     // or image recreated since SetMask with another size or format is ignored, never read past.
     std::shared_ptr<ISurface> UsableMask() const;
+    // UsableMask's test alone: a rule mask is not brought up to date.
+    bool MaskFits() const;
     // A layer under a rule mask, unscaled, unclipped, normal and at full opacity, is drawn
-    // straight through the mask onto a BITS_24 target: the mask changes every frame, so a
-    // masked copy of the image would be made anew every frame. False when the layer is not
+    // straight through the rule's mask onto a BITS_24 target, the mask worked out from the rule
+    // as it blends: the mask changes every frame, so a masked copy of the image would be made
+    // anew every frame. False when the layer is not
     // such a layer (the caller then draws the cached copy).
     bool DrawThroughMask(const CMatrix2D& world, float alpha);
     // The clip rectangle takes effect only when its width and height are both non-zero.
@@ -96,6 +102,13 @@ private:
     std::shared_ptr<ISurface> image;
     std::shared_ptr<ISurface> mask;
     bool ruleMask = false;   // the mask is a rule mask (SetRuleMask), remade as it moves
+    // A rule mask's rule, position and vague width, and whether the mask's pixels are still to
+    // be made from them.
+    std::shared_ptr<ISurface> rule;
+    int rulePosition = 0;
+    int ruleVague = 0;
+    mutable bool ruleMaskStale = false;
+    void MakeStaleRuleMask() const;
     int32_t colorKey = 0;
     int32_t clickableThreshold = 0;
     bool draggable = false;

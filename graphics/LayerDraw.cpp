@@ -69,9 +69,8 @@ void CLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
 
 bool CLayer::DrawThroughMask(const CMatrix2D& world, float alpha)
 {
-    const std::shared_ptr<ISurface> usableMask = UsableMask();
-    if (!ruleMask || !usableMask || usableMask->GetPixelBits() != ISurface::BITS_8 || world.HasLinearPart() || HasClip() ||
-        GetLayerMode() != MODE_NORMAL || std::floor(std::clamp(alpha, 0.0f, 255.0f) + 0.5f) != 255.0f ||
+    if (!ruleMask || !rule || !MaskFits() || mask->GetPixelBits() != ISurface::BITS_8 || world.HasLinearPart() ||
+        HasClip() || GetLayerMode() != MODE_NORMAL || std::floor(std::clamp(alpha, 0.0f, 255.0f) + 0.5f) != 255.0f ||
         renderer->GetOffscreenMode() != IGraphicsRenderer::OFFSCREEN_NONE)
         return false;
     const std::shared_ptr<ISurface> target = renderer->GetRenderTarget();
@@ -87,6 +86,7 @@ bool CLayer::DrawThroughMask(const CMatrix2D& world, float alpha)
     if (MakeBlitRect(destination.GetX(), destination.GetY(), image->GetWidth(), image->GetHeight(), target->GetWidth(),
             target->GetHeight(), rect))
         return true;
-    renderer->DrawMaskedImage(*target, image, usableMask, rect, this, contentVersion);
+    // The mask is worked out from the rule as the image is blended; its surface is left as it is.
+    renderer->DrawRuleImage(*target, image, rule, rulePosition, ruleVague, rect, this, contentVersion);
     return true;
 }

@@ -1,4 +1,4 @@
-// Rule masks: each grey level is worked out once per call, then the rule is mapped through
+// Rule masks: each grey level is worked out once per position, then the rule is mapped through
 // that table row by row. 8-bit masks, the stage's, are worked out sixteen pixels at a time
 // with the same single-precision arithmetic instead (a table look-up per byte costs more than
 // the frame copy it sits beside).
@@ -73,28 +73,16 @@ int EdgeRow(uint8_t* out, const uint8_t* in, int count, int low)
 }
 #endif
 
-// The levels of a mask table that give 255 (0 to full) and 0 (none to 255): it falls from 255
-// to 0 as the level rises. full is -1 and none 256 when there are no such levels.
-struct CUniformLevels {
-    int full = -1, none = 256;
-    explicit CUniformLevels(const uint8_t* table)
-    {
-        while (full < 255 && table[full + 1] == 255) ++full;
-        while (none > 0 && table[none - 1] == 0) --none;
-    }
-};
-
 // The first pixels of a row done sixteen at a time; the caller maps the rest by table.
-int FastRow(uint8_t* out, const uint8_t* in, int count, int position, int vague, const CUniformLevels& levels)
+int FastRow(uint8_t* out, const uint8_t* in, int count, int position, int vague, int full, int none)
 {
 #if defined(__SSE2__)
     const int64_t low = int64_t(position) - vague, high = int64_t(position) + vague;
     if (vague > 0 && high > -(1 << 20) && high < (1 << 20))
-        return RampRow(out, in, count, static_cast<int>(high), 256.0f / (2.0f * static_cast<float>(vague)),
-            levels.full, levels.none);
+        return RampRow(out, in, count, static_cast<int>(high), 256.0f / (2.0f * static_cast<float>(vague)), full, none);
     if (vague <= 0 && low >= 0 && low < 255) return EdgeRow(out, in, count, static_cast<int>(low));
 #else
-    (void)out, (void)in, (void)count, (void)position, (void)vague, (void)levels;
+    (void)out, (void)in, (void)count, (void)position, (void)vague, (void)full, (void)none;
 #endif
     return 0;
 }
@@ -112,15 +100,26 @@ uint8_t RuleMaskValue(int r, int position, int vague)
     return static_cast<uint8_t>(m < 0.0f ? 0.0f : m > 255.0f ? 255.0f : m);
 }
 
+CRuleRows::CRuleRows(int position, int vague) : position(position), vague(vague)
+{
+    for (int r = 0; r < 256; r++) table[r] = RuleMaskValue(r, position, vague);
+    // The mask falls from 255 to 0 as the level rises.
+    while (full < 255 && table[full + 1] == 255) ++full;
+    while (none > 0 && table[none - 1] == 0) --none;
+}
+
+void CRuleRows::Make(uint8_t* out, const uint8_t* in, int count) const
+{
+    for (int x = FastRow(out, in, count, position, vague, full, none); x < count; x++) out[x] = table[in[x]];
+}
+
 bool BuildRuleMask(ISurface& mask, ISurface& rule, int position, int vague)
 {
     const ISurface::PIXEL_BITS bits = mask.GetPixelBits();
     if (rule.GetPixelBits() != ISurface::BITS_8 || (bits != ISurface::BITS_8 && bits != ISurface::BITS_32) ||
         rule.GetWidth() != mask.GetWidth() || rule.GetHeight() != mask.GetHeight())
         return true;
-    uint8_t table[256];
-    for (int r = 0; r < 256; r++) table[r] = RuleMaskValue(r, position, vague);
-    const CUniformLevels levels(table);
+    const CRuleRows rows(position, vague);
     CSurfaceLock maskLock(mask);
     CSurfaceLock ruleLock(rule);
     const int width = mask.GetWidth();
@@ -129,9 +128,9 @@ bool BuildRuleMask(ISurface& mask, ISurface& rule, int position, int vague)
         const uint8_t* in = rule.GetLine(y);
         if (!out || !in) return true;
         if (bits == ISurface::BITS_8) {
-            for (int x = FastRow(out, in, width, position, vague, levels); x < width; x++) out[x] = table[in[x]];
+            rows.Make(out, in, width);
         } else {
-            for (int x = 0; x < width; x++) out[x * 4 + 3] = table[in[x]];
+            for (int x = 0; x < width; x++) out[x * 4 + 3] = rows.Value(in[x]);
         }
     }
     return false;

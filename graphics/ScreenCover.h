@@ -18,6 +18,9 @@ public:
     // Nothing is covered unless `source` is BITS_24 and `rect` lies inside it (then BlendMasked
     // groups its pixels from the rectangle's left edge as here).
     void Build(ISurface& source, ISurface& mask, const CBlitRect& rect, int minimumRun);
+    // The same for the mask a rule gives: its levels 0 to `fullLevel` (CRuleRows::FullLevel)
+    // stand for mask bytes of 255.
+    void BuildFromRule(ISurface& source, ISurface& rule, int fullLevel, const CBlitRect& rect, int minimumRun);
 
     // Calls visit(x, y, width, height) for the parts of [left, right) x [firstRow, endRow)
     // outside the covered runs: whole bands of rows where no row has a run, row pieces elsewhere.
@@ -25,6 +28,8 @@ public:
     void ForEachUncovered(int left, int firstRow, int right, int endRow, TVisit&& visit) const;
 
 private:
+    // `full` -1: a mask; 0 to 255: a rule's last level of 255. A negative `minimumRun` covers nothing.
+    void Build(ISurface& source, ISurface& mask, int full, const CBlitRect& rect, int minimumRun);
     bool HasRuns(int y) const { return y >= top && y < top + rows && rowFirst[y - top] != rowFirst[y - top + 1]; }
 
     int top = 0, rows = 0;

@@ -8,6 +8,7 @@
 #include "display/IDisplayObject.h"
 #include "graphics/Blend.h"
 #include "graphics/GdiRenderer.h"
+#include "graphics/RuleMask.h"
 #include "display/Geometry.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -153,6 +154,69 @@ TEST(GdiRenderer, MaskedDrawGivesTheSamePictureAsDrawingEverythingUnderIt)
                 ASSERT_TRUE(std::equal(expected.GetLine(y) + x * 4, expected.GetLine(y) + x * 4 + 4,
                     shown.begin() + (y * width + x) * 4))
                     << "clear " << clear << " at " << x << "," << y;
+    }
+}
+
+// A rule draw (a rule transition) composes as drawing everything under it and then the new
+// picture through the rule's mask: over one plain picture with the rule draw covering the whole
+// screen (mixed in one pass), over a stack of draws (the parts shown whole skip them), over part
+// of the screen only, and on a cleared screen; at the sweep's ends and in its middle.
+TEST(GdiRenderer, RuleDrawGivesTheSamePictureAsDrawingEverythingUnderIt)
+{
+    const int width = 301, height = 7;
+    CHeadlessWindow window;
+    ASSERT_FALSE(window.Create(0, 0, width, height, {}, ""));
+    auto renderer = std::make_shared<CGdiRenderer>();
+    ASSERT_FALSE(renderer->Init(window));
+    std::mt19937 random(13);
+    auto back = RandomSurface(width + 4, height + 1, ISurface::BITS_24, random);
+    auto sprite = RandomSurface(60, 4, ISurface::BITS_32, random);
+    auto picture = RandomSurface(width, height, ISurface::BITS_24, random);
+    auto rule = RandomSurface(width, height, ISurface::BITS_8, random);
+    for (int x = 0; x < width; x++) {
+        rule->GetLine(1)[x] = static_cast<uint8_t>(x < 150 ? 20 : 230);
+        rule->GetLine(2)[x] = static_cast<uint8_t>(x * 255 / width);
+    }
+    CSurface mask;
+    ASSERT_FALSE(mask.Create(width, height, ISurface::BITS_8, 0));
+    const CBlitRect backRect{4, 1, 0, 0, width, height}, spriteRect{0, 0, 9, 2, 60, 4};
+    const CBlitRect whole{0, 0, 0, 0, width, height}, part{5, 0, 0, 0, width - 5, height};
+    const struct { const char* name; bool clear, withSprite, partly; } cases[] = {
+        {"over one picture", false, false, false}, {"over a stack", false, true, false},
+        {"over part of the screen", false, false, true}, {"on a cleared screen", true, true, false},
+    };
+    for (const auto& c : cases) {
+        for (int position : {-40, 60, 127, 300}) {
+            const CBlitRect& top = c.partly ? part : whole;
+            renderer->InvalidateAll();
+            renderer->BeginFrame();
+            if (c.clear) renderer->ClearScreen();
+            else renderer->DrawImage(*renderer, back, backRect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, 0);
+            if (c.withSprite)
+                renderer->DrawImage(*renderer, sprite, spriteRect, IDisplayObject::MODE_ADD, 200, 0, nullptr, 0);
+            renderer->DrawRuleImage(*renderer, picture, rule, position, 32, top, nullptr, 0);
+            renderer->EndFrame();
+
+            CSurface expected;
+            ASSERT_FALSE(expected.Create(width, height, ISurface::BITS_24, 0));
+            for (int y = 0; y < height; y++) std::fill_n(expected.GetLine(y), expected.GetPitch(), uint8_t(0));
+            if (!c.clear) {
+                ASSERT_FALSE(Blend(expected, *back, backRect, IDisplayObject::MODE_NORMAL, 255, 0));
+            }
+            if (c.withSprite) {
+                ASSERT_FALSE(Blend(expected, *sprite, spriteRect, IDisplayObject::MODE_ADD, 200, 0));
+            }
+            ASSERT_FALSE(BuildRuleMask(mask, *rule, position, 32));
+            ASSERT_FALSE(BlendMasked(expected, *picture, mask, top));
+            int shownWidth, shownHeight;
+            const std::vector<uint8_t>& shown = window.GetPicture(shownWidth, shownHeight);
+            ASSERT_EQ(shownWidth, width);
+            for (int y = 0; y < height; y++)
+                for (int x = 0; x < width; x++)
+                    ASSERT_TRUE(std::equal(expected.GetLine(y) + x * 4, expected.GetLine(y) + x * 4 + 4,
+                        shown.begin() + (y * width + x) * 4))
+                        << c.name << " position " << position << " at " << x << "," << y;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/Blend.h"
@@ -147,6 +148,93 @@ TEST(BlendMaskedTest, MatchesTheBlendOfAMaskedCopy)
                         << "source32 " << source32 << " width " << width << " at " << x << "," << y;
         }
     }
+}
+
+// A copy of a surface, every byte.
+void CopyInto(CSurface& copy, ISurface& from)
+{
+    ASSERT_FALSE(copy.Create(from.GetWidth(), from.GetHeight(), from.GetPixelBits(), 0));
+    for (int y = 0; y < from.GetHeight(); y++) std::copy_n(from.GetLine(y), from.GetPitch(), copy.GetLine(y));
+}
+
+void ExpectSameBytes(ISurface& actual, ISurface& expected, const std::string& what)
+{
+    for (int y = 0; y < expected.GetHeight(); y++)
+        for (int i = 0; i < expected.GetPitch(); i++)
+            ASSERT_EQ(actual.GetLine(y)[i], expected.GetLine(y)[i]) << what << " at byte " << i << " of row " << y;
+}
+
+// The rule blends work the mask out a row at a time as they draw. Every byte must be that of
+// BlendMasked through the mask BuildRuleMask writes: over the destination as it is (BlendRule),
+// or over a plain copy of another picture put there first (BlendRuleOver, one pass). Widths
+// cover the sixteen- and four-pixel groups and their remainders; rows of one level on each side
+// of the ramp make blocks shown whole and left alone; the sweep runs from end to end.
+TEST(RuleBlendTest, MatchesBlendingThroughTheBuiltMask)
+{
+    std::mt19937 random(5);
+    const struct { int position, vague; } sweeps[] = {{-40, 32}, {60, 32}, {127, 64}, {300, 32}, {100, 0}, {128, 200}};
+    for (bool source32 : {false, true}) {
+        for (int width : {1, 3, 4, 15, 16, 17, 33, 50, 70}) {
+            CSurface source, rule, mask, under, dest;
+            ASSERT_FALSE(source.Create(width + 3, 3, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0));
+            ASSERT_FALSE(rule.Create(width + 3, 3, ISurface::BITS_8, 0));
+            ASSERT_FALSE(mask.Create(width + 3, 3, ISurface::BITS_8, 0));
+            ASSERT_FALSE(under.Create(width + 9, 5, ISurface::BITS_24, 0));
+            ASSERT_FALSE(dest.Create(width + 6, 4, ISurface::BITS_24, 0));
+            FillRandom(source, random);
+            FillRandom(rule, random);
+            FillRandom(under, random);
+            FillRandom(dest, random);
+            for (int x = 0; x < width + 3; x++) {
+                rule.GetLine(1)[x] = static_cast<uint8_t>(x < (width + 3) / 2 ? 10 : 240);
+                rule.GetLine(2)[x] = static_cast<uint8_t>(x * 5);
+            }
+            const CBlitRect rect{2, 0, 3, 1, width, 3};
+            const CBlitRect underRect{rect.destX + 2, rect.destY + 1, rect.destX, rect.destY, width, 3};
+            for (const auto& sweep : sweeps) {
+                const std::string what = "source32 " + std::to_string(source32) + " width " + std::to_string(width) +
+                                         " position " + std::to_string(sweep.position);
+                ASSERT_FALSE(BuildRuleMask(mask, rule, sweep.position, sweep.vague));
+                CSurface expected, actual;
+                CopyInto(expected, dest);
+                CopyInto(actual, dest);
+                ASSERT_FALSE(BlendMasked(expected, source, mask, rect));
+                ASSERT_FALSE(BlendRule(actual, source, rule, sweep.position, sweep.vague, rect));
+                ExpectSameBytes(actual, expected, "BlendRule " + what);
+                if (source32) continue;
+                CopyInto(expected, dest);
+                CopyInto(actual, dest);
+                ASSERT_FALSE(Blend(expected, under, underRect, CLayerMode::NORMAL, 255, 0));
+                ASSERT_FALSE(BlendMasked(expected, source, mask, rect));
+                ASSERT_FALSE(BlendRuleOver(actual, under, 2, 1, source, rule, sweep.position, sweep.vague, rect));
+                ExpectSameBytes(actual, expected, "BlendRuleOver " + what);
+            }
+        }
+    }
+}
+
+// BlendRuleOver sets every pixel of its rectangle, so it draws nothing unless all of it lies in
+// every surface (the caller then draws the two pictures one after the other).
+TEST(RuleBlendTest, OverRefusesRectanglesNotInsideEverySurface)
+{
+    CSurface source, rule, under, dest, source32;
+    ASSERT_FALSE(source.Create(8, 4, ISurface::BITS_24, 0));
+    ASSERT_FALSE(source32.Create(8, 4, ISurface::BITS_32, 0));
+    ASSERT_FALSE(rule.Create(8, 4, ISurface::BITS_8, 0));
+    ASSERT_FALSE(under.Create(8, 4, ISurface::BITS_24, 0));
+    ASSERT_FALSE(dest.Create(8, 4, ISurface::BITS_24, 0));
+    source.Fill(0xFF000000u);
+    rule.Fill(0);
+    dest.Fill(0xFF123456u);
+    under.Fill(0xFF654321u);
+    const CBlitRect whole{0, 0, 0, 0, 8, 4};
+    EXPECT_TRUE(BlendRuleOver(dest, under, 1, 0, source, rule, 300, 0, whole));                   // under too small
+    EXPECT_TRUE(BlendRuleOver(dest, under, 0, 0, source, rule, 300, 0, {1, 0, 0, 0, 8, 4}));      // source too small
+    EXPECT_TRUE(BlendRuleOver(dest, under, 0, 0, source, rule, 300, 0, {0, 0, 0, -1, 8, 4}));     // off the destination
+    EXPECT_TRUE(BlendRuleOver(dest, under, 0, 0, source32, rule, 300, 0, whole));                 // a source with alpha
+    EXPECT_EQ(static_cast<uint32_t>(dest.GetPixel(CPoint(0, 0))), 0xFF123456u);
+    EXPECT_FALSE(BlendRuleOver(dest, under, 0, 0, source, rule, -300, 0, whole));
+    EXPECT_EQ(static_cast<uint32_t>(dest.GetPixel(CPoint(7, 3))), 0xFF654321u);
 }
 
 TEST(BlendMaskedTest, RefusesFormatsItDoesNotDraw)
