@@ -9,6 +9,8 @@
 #include "files/FileReport.h"
 #include "input/EngineInput.h"
 #include "input/VelmoraKeyConfig.h"
+#include "net/ProcessCommunication.h"
+#include "net/ServerSocket.h"
 #include "script/core/Caret.h"
 #include "script/core/IScriptHost.h"
 #include "script/core/MessageState.h"
@@ -38,6 +40,7 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
 
 CVelmora::~CVelmora()
 {
+    CloseDebugChannel();
     SetFileReporter(nullptr);
     // Every tween belongs to the engine, and completions call back into it: none outlives it.
     DeleteAllTweens();
@@ -68,6 +71,7 @@ bool CVelmora::Start()
     SetVariable("s.automodewait", 1000);
     // The global and system save files are read here once save data exists.
     PublishSystemVariables();
+    StartDebugServer();
     return LoadScript(caret->file);
 }
 
