@@ -11,6 +11,8 @@
 #include "files/FileReport.h"
 #include "input/EngineInput.h"
 #include "input/VelmoraKeyConfig.h"
+#include "net/ProcessCommunication.h"
+#include "net/ServerSocket.h"
 #include "script/core/Caret.h"
 #include "script/core/IScriptHost.h"
 #include "script/core/MessageState.h"
@@ -43,6 +45,7 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
 
 CVelmora::~CVelmora()
 {
+    CloseDebugChannel();
     SetFileReporter(nullptr);
     // Every tween belongs to the engine, and completions call back into it: none outlives it.
     DeleteAllTweens();
@@ -76,6 +79,7 @@ bool CVelmora::Start()
     // Skipping outlives a restart: its variables say so (automode is off, as published).
     SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
     SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
+    StartDebugServer();
     return LoadScript(caret->file);
 }
 

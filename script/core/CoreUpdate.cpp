@@ -34,8 +34,7 @@ void CVelmora::Update(uint32_t time)
     if (stage) stage->Update();
     UpdateSound();
     if (video) video->Update(now);
-    // Debug mode 2: this is where the debug channel will send logBuffer.Take() each frame;
-    // until it exists the buffer only keeps the newest text.
+    UpdateDebugging();
     clickTaken[0] = clickTaken[1] = false;
     CallLuaHook(ON_ENTER_FRAME);
     // Where clicks must not end automode, the keys of role 11 alone do.

@@ -176,6 +176,7 @@ void CVelmora::TagDebug(CScriptBlock& block, bool)
 {
     if (block.Has("mode")) debugMode = AttributeNumber(block, "mode");
     if (block.Has("level")) debugLevel = AttributeNumber(block, "level");
+    if (debugMode == 2) OpenDebugChannel();
 }
 
 void CVelmora::TagDebugPrint(CScriptBlock& block, bool)

@@ -28,6 +28,8 @@ class CFontRenderer;
 class CFileFactory;
 class CInput;
 class CLinkableTextLayer;
+class CProcessCommunication;
+class CServerSocket;
 struct CMessageState;
 class CVarCommand;
 class CVelmoraKeyConfig;
@@ -398,6 +400,11 @@ private:
     void UpdateTextInput();
     void CloseDialog();
     void ResetTextInput();
+    // The debug server on ini.DebugServer and the channel to the debugger (CoreDebug.cpp).
+    void StartDebugServer();
+    void OpenDebugChannel();
+    void UpdateDebugging();
+    void CloseDebugChannel();
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     // Forgets every sound and the sound record; new managers, so everything falls silent.
@@ -525,6 +532,12 @@ private:
     int debugMode = 0;
     int debugLevel = 0;
     CLogBuffer logBuffer;
+    std::unique_ptr<CProcessCommunication> debugChannel;
+    std::unique_ptr<CServerSocket> debugServer;
+    // A server replaced while its own request ran (Lua restarting the engine) lives to the
+    // end of that round.
+    std::unique_ptr<CServerSocket> retiredServer;
+    bool serverUpdating = false;
     LogOutput logOutput;
     MessageBox messageBox;
     uint32_t now = 0;
