@@ -17,28 +17,10 @@
 
 namespace {
 
-// A game on a 96 x 40 software stage; each frame advances the tweens first, then the engine.
-class CBacklogGame {
+// A game on a 96x40 software stage.
+class CBacklogGame : public CStageGame {
 public:
-    explicit CBacklogGame(const std::string& script)
-        : harness({{"main.iet", script}}, 3, 1, [this](CVelmora& core) {
-              window.Create(0, 0, 96, 40, {}, "");
-              core.CreateStage(window, true);
-          })
-    {
-    }
-    ~CBacklogGame() { DeleteAllTweens(); }
-
-    void Frame(int count = 1, std::set<int> roles = {})
-    {
-        for (int k = 0; k < count; ++k) {
-            harness.input.roles = k == 0 ? roles : std::set<int>();
-            harness.now += 16;
-            UpdateTweens(harness.now);
-            harness.core.Update(harness.now);
-            harness.input.Clear();
-        }
-    }
+    explicit CBacklogGame(const std::string& script) : CStageGame(script, 96, 40) {}
     CBackLog& Backlog() { return harness.core.GetBackLog(); }
     CLinkableTextLayer& Layer(const std::string& name)
     {
@@ -66,8 +48,6 @@ public:
         return names;
     }
 
-    CHeadlessWindow window;
-    CCoreHarness harness;
 };
 
 // Writes and reads the effects of the page-turn lists (the save data brings its own).

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "base/DynamicVariables.h"
+#include "display/TweenRegistry.h"
 #include "files/FileFactory.h"
 #include "input/IEngineInput.h"
+#include "platform/headless/HeadlessWindow.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"
 #include "tests/support/TempFolder.h"
@@ -78,3 +80,32 @@ public:
 };
 
 using CCoreHarness = TCoreHarness<>;
+
+// A game on a software stage of the given size; each frame advances the tweens first, then
+// the engine, as the frame loop does.
+class CStageGame {
+public:
+    CStageGame(const std::string& script, int width, int height, int debugLevel = 3)
+        : harness({{"main.iet", script}}, debugLevel, 1, [this, width, height](CVelmora& core) {
+              window.Create(0, 0, width, height, {}, "");
+              core.CreateStage(window, true);
+          })
+    {
+    }
+    ~CStageGame() { DeleteAllTweens(); }
+
+    // Runs `count` frames of 16 ms; the first one with `roles` triggered.
+    void Frame(int count = 1, std::set<int> roles = {})
+    {
+        for (int k = 0; k < count; ++k) {
+            harness.input.roles = k == 0 ? roles : std::set<int>();
+            harness.now += 16;
+            UpdateTweens(harness.now);
+            harness.core.Update(harness.now);
+            harness.input.Clear();
+        }
+    }
+
+    CHeadlessWindow window;
+    CCoreHarness harness;
+};

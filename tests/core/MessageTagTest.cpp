@@ -11,34 +11,13 @@
 
 namespace {
 
-// A game on a 96 x 40 software stage; each frame advances the tweens first, then the engine.
-class CMessageGame {
+// A game on a 96x40 software stage.
+class CMessageGame : public CStageGame {
 public:
-    explicit CMessageGame(const std::string& script)
-        : harness({{"main.iet", script}}, 3, 1, [this](CVelmora& core) {
-              window.Create(0, 0, 96, 40, {}, "");
-              core.CreateStage(window, true);
-          })
-    {
-    }
-    ~CMessageGame() { DeleteAllTweens(); }
-
-    void Frame(int count = 1, std::set<int> roles = {})
-    {
-        for (int k = 0; k < count; ++k) {
-            harness.input.roles = k == 0 ? roles : std::set<int>();
-            harness.now += 16;
-            UpdateTweens(harness.now);
-            harness.core.Update(harness.now);
-            harness.input.Clear();
-        }
-    }
+    explicit CMessageGame(const std::string& script) : CStageGame(script, 96, 40) {}
     CStage& Stage() { return *harness.core.GetStage(); }
     const CMessageState& State() { return harness.core.GetMessageState(); }
     CLinkableTextLayer& Layer(const std::string& name) { return *State().layers.at(name).text; }
-
-    CHeadlessWindow window;
-    CCoreHarness harness;
 };
 
 }

@@ -11,24 +11,12 @@ namespace {
 
 const int TAB = 9, RETURN = 13, ESCAPE = 27;
 
-// A game on a 320 x 240 software stage, stepped 16 ms a frame.
-class CInputGame {
+// A game on a 320x240 software stage.
+class CInputGame : public CStageGame {
 public:
-    explicit CInputGame(const std::string& script)
-        : harness({{"main.iet", script}}, 1, 1, [this](CVelmora& core) {
-              window.Create(0, 0, 320, 240, {}, "");
-              core.CreateStage(window, true);
-          })
-    {
-    }
-    ~CInputGame() { DeleteAllTweens(); }
-
-    void Frame(int count = 1) { harness.Step(count); }
+    explicit CInputGame(const std::string& script) : CStageGame(script, 320, 240, 1) {}
     ITextInput* Typing() { return harness.core.GetTextInput(); }
     int Status() { return harness.core.GetStatus(); }
-
-    CHeadlessWindow window;
-    CCoreHarness harness;
 };
 
 const char* const YES_NO = "[dialog varname=r textfield=t message=hi]\n[var name=after data=1]\n[stop]\n";
