@@ -70,6 +70,6 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
     }
     const CScriptBlock::Attributes& attributes = block.GetAttributes();
     if (varCommand->Execute(attributes, caret->file, block.GetLine()) && !RunScreenVarForm(attributes) &&
-        !RunMessageVarForm(attributes) && !RunSoundVarForm(attributes))
+        !RunMessageVarForm(attributes) && !RunSoundVarForm(attributes) && !RunSaveVarForm(attributes))
         RunFontVarForm(attributes, *variables);
 }

@@ -55,6 +55,7 @@ void CVelmora::RegisterTags()
     RegisterLayerTags();
     RegisterTransitionTags();
     RegisterServiceTags();
+    RegisterSaveTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

@@ -33,7 +33,9 @@ class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
 class CSoundLoaders;
+class CSaveData;
 class CSoundManager;
+struct CSnapshot;
 class CVideo;
 class ISoundPlayerFactory;
 class IEngineInput;
@@ -109,6 +111,13 @@ public:
     const CMessageState& GetMessageState() const { return *messages; }
     // What the sound tags recorded for a save: looping music and effect channels.
     CSoundRecord& GetSoundRecord() { return soundRecord; }
+    // The save files (SaveData.h) and the automatic save mode: 0 off, 1 at the exit, 2 also at
+    // every click wait and stop.
+    CSaveData& GetSaveData() { return *saveData; }
+    int GetAutosaveMode() const { return autosaveMode; }
+    // The save when the game ends without the script asking (the window closed by the system,
+    // the frame limit): the automatic slot when automatic saving is on, then the global files.
+    void AutoSaveOnExit();
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -159,6 +168,8 @@ public:
 
 private:
     class CBlockRun;
+    // Snapshots are made from and given back to the engine's state (SaveData.cpp, CoreSave.cpp).
+    friend class CSaveData;
 
     // The frame step (CoreUpdate.cpp).
     bool RunPass();
@@ -178,6 +189,25 @@ private:
     CScriptBlock& EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run);
     void TraceTag(const CScriptBlock& block, const CScriptBlock& evaluated);
     void ResetState();
+    // Everything Start does before loading the boot script (a load starts from here too).
+    void ResetToStart();
+
+    // Save data (CoreSave.cpp): the save tags, the state a snapshot holds and its restoring.
+    void RegisterSaveTags();
+    void TagSave(CScriptBlock& block, bool restoring);
+    void TagLoad(CScriptBlock& block, bool restoring);
+    void TagAutoSave(CScriptBlock& block, bool restoring);
+    bool RunSaveVarForm(const CScriptBlock::Attributes& attributes);
+    // The already-read marks as script name to the indexes read, and back.
+    std::map<std::string, std::set<int32_t>> GetAlreadyReadRecord() const;
+    void SetAlreadyReadRecord(const std::map<std::string, std::set<int32_t>>& record);
+    void CaptureSnapshot(CSnapshot& snapshot);
+    // True when the snapshot cannot be used (a script it names does not load); the game is then
+    // as it was.
+    bool RestoreSnapshot(CSnapshot& snapshot, const std::string& file);
+    void RepairCallStack();
+    void ReplayMessagePages(const CSnapshot& snapshot);
+    void ReplayLayers(const CSnapshot& snapshot);
 
     // Every use of the variable store goes through these (CoreVariables.cpp).
     std::string Evaluate(const std::string& expression);
@@ -402,6 +432,8 @@ private:
     int currentBgm = 0, previousBgm = 0;
     std::map<std::string, int> seChannels;
     CSoundRecord soundRecord;
+    std::unique_ptr<CSaveData> saveData;
+    int autosaveMode = 0;
 
     // The full-window movie (it draws on the stage, declared above, so it goes first) and
     // what ends it early: 0 nothing, 1 the decide role or skipping, 2 role 1.
