@@ -71,7 +71,9 @@ void CVelmora::TagLoad(CScriptBlock& original, bool)
     CScriptBlock block = original;
     saveData->WriteGlobalData(true);
     if (saveData->Load(block.Get("file"))) return;
+    // The rebuilt layers stand on the back page: a transition brings them in, or they show at once.
     if (block.Has("type")) TagTrans(block, false);
+    else if (stage) stage->Flip();
 }
 
 void CVelmora::TagAutoSave(CScriptBlock& block, bool)

@@ -103,7 +103,10 @@ void CVelmora::ResetState()
     for (std::string& hook : luaHooks) hook.clear();
     ResetTweens();
     StopMovie();
+    // A start after the first one (a load) begins with an empty layer tree.
+    const bool first = messages->fresh;
     ResetMessageLayers();
+    if (stage && !first) stage->ResetRoot();
 }
 
 size_t CVelmora::GetCallDepth() const
