@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "base/DynamicVariables.h"
+#include "display/Stage.h"
 #include "display/TweenQueue.h"
 #include "display/TweenRegistry.h"
 #include "files/FileReport.h"

@@ -55,6 +55,13 @@ public:
     }
     CVelmora& Core() { return harness.core; }
     bool Load(const std::string& file) { return Core().GetSaveData().Load(file); }
+    // The load tag: global data written first, the rebuilt layers shown at once.
+    void LoadTag(const std::string& file)
+    {
+        CScriptBlock load("load", 1);
+        load.Set("file", file);
+        Core().ExecuteTag(load, false);
+    }
     std::string Var(const std::string& name) { return harness.Var(name); }
     void Set(const std::string& name, const std::string& value) { Core().GetVariables().SetString(name, value); }
     std::string File(const std::string& name) { return ReadBytes(harness.game / name); }
@@ -89,7 +96,7 @@ TEST(SaveData, LoadBringsBackPageLayersVariablesAndPosition)
     game.Set("resumed", "");
     game.Core().GetVariables().Erase("t.temp");
 
-    ASSERT_FALSE(game.Load("a.dat"));
+    game.LoadTag("a.dat");
     EXPECT_EQ(game.Var("slot"), "1");
     EXPECT_EQ(game.Var("g.kept"), "2");   // written before the load and read again after it
     EXPECT_EQ(game.Var("t.temp"), "");

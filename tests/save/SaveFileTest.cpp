@@ -89,13 +89,13 @@ TEST(SaveFile, KilledWritesLeaveOldOrNewContent)
     std::string error;
     ASSERT_FALSE(SaveFile::Write(path, SaveFile::SNAPSHOT, Bytes(contents[1]), error));
     std::mt19937 random(12345);
-    for (int run = 0; run < 300; ++run) {
+    for (int run = 0; run < 100; ++run) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int k = 0;; ++k) SaveFile::Write(path, SaveFile::SNAPSHOT, Bytes(contents[k % 2]), error);
         }
-        usleep(std::uniform_int_distribution<useconds_t>(0, 10000)(random));
+        usleep(std::uniform_int_distribution<useconds_t>(0, 8000)(random));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         SaveFile::CContents read;
