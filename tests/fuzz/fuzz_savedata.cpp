@@ -22,11 +22,11 @@ namespace {
 
 const char* const GAME =
     "[var name=slot data=1][var name=g.global data=2][var name=s.system data=3]\n"
-    "[lyc id=box color=ff0000 width=4 height=4][lyc id=box.child color=00ff00 width=2 height=2]\n"
+    "[lyc id=box color=ff0000 width=4 height=4][lyprop id=box left=3]\n"
     "[scetween type=in param=alpha diff=-255 time=100][font size=12 rubysize=6 width=96 height=40]\n"
     "[call file=sub.iet]\n"
     "[stop]\n";
-const char* const SUB = "AB[ruby text=る]字[/ruby][save file=seed.dat][@]\n[return]\n";
+const char* const SUB = "あい[ruby text=る]字[/ruby][save file=seed.dat][@]\n[return]\n";
 
 class CFuzzEngine {
 public:
