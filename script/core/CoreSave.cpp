@@ -15,6 +15,7 @@
 #include "script/core/Snapshot.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"
+#include "text/BackLog.h"
 
 namespace {
 const char* const REPAIRED = "ロードデータを自己修復しました file:%s index:%d->%lu";
@@ -159,7 +160,12 @@ void CVelmora::CaptureSnapshot(CSnapshot& s)
     for (const auto& [name, lists] : state.effects)
         for (int k = 0; k < CSnapshot::EFFECT_LISTS; ++k)
             if (!lists.lists[k].empty()) s.effects[k][name].assign(lists.lists[k].begin(), lists.lists[k].end());
+    s.backlogLayerName = state.backlogLayerName;
     s.backlogWrite = state.backlogWrite;
+    s.backlogIncludeFont = state.backlogIncludeFont;
+    s.backlogAllow = state.backlogAllow;
+    s.backlogHidden = state.backlogHidden;
+    for (const auto& [name, layer] : state.backlogShownLayers) s.backlogShownLayers.emplace(name, CIconInfo(layer));
     s.glyphs = state.glyphs;
     s.keyEvents.insert(keyEvents.begin(), keyEvents.end());
     std::copy(std::begin(systemEvents), std::end(systemEvents), s.systemEvents.begin());
@@ -219,7 +225,14 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
             target.clear();
             for (const CTweenInfoValue& value : list) target.push_back(value.info);
         }
+    state.backlogLayerName = s.backlogLayerName;
     state.backlogWrite = s.backlogWrite;
+    state.backlogIncludeFont = s.backlogIncludeFont;
+    state.backlogAllow = s.backlogAllow;
+    state.backlogHidden = s.backlogHidden;
+    state.backlogShownLayers.clear();
+    for (const auto& [name, icon] : s.backlogShownLayers)
+        if (icon.set) state.backlogShownLayers[name] = icon.path;
     state.glyphs = s.glyphs;
     keyEvents.clear();
     keyEvents.insert(s.keyEvents.begin(), s.keyEvents.end());
@@ -241,6 +254,15 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
     saveData->Load(CSaveData::GLOBAL_FILE);
     saveData->Load(CSaveData::SYSTEM_FILE);
     PublishSystemVariables();
+    // The backlog holds the snapshot's pages, or none when it was saved without them.
+    backlog->ClearPages();
+    {
+        CSerializer writer;
+        writer.WriteObject(1, *s.backlog);
+        CSerializer reader;
+        reader.SetBlock(writer.GetBlock());
+        reader.ReadObject(1, *backlog);
+    }
 
     RepairCallStack();
     const int status = LoadedStatus(caret->status), previous = LoadedStatus(caret->previousStatus);

@@ -19,6 +19,7 @@
 #include "script/variables/VelmoraVariables.h"
 #include "sound/SoundManager.h"
 #include "sound/movie/Video.h"
+#include "text/BackLog.h"
 
 CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
     : files(files), rawInput(rawInput), variables(std::make_unique<CVelmoraVariables>()),
@@ -32,6 +33,7 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
         engineInput = std::make_unique<CEngineInput>(*rawInput, *keyConfig);
         input = engineInput.get();
     }
+    ConnectBacklog();
     RegisterTags();
     variables->AddQuoteCharacter('\'');
     CreateVarCommand();
@@ -104,6 +106,11 @@ void CVelmora::ResetState()
     for (std::string& hook : luaHooks) hook.clear();
     ResetTweens();
     StopMovie();
+    // The pages stay; the page-turn effects, page mode and the stack view go (the tree the
+    // view was bound into is new).
+    for (int k = 0; k < CBackLog::EFFECT_LISTS; ++k) backlog->EffectList(static_cast<CBackLog::EFFECT_LIST>(k)).clear();
+    backlog->Close();
+    backlogHolder.reset();
     // A start after the first one (a load) begins with an empty layer tree.
     const bool first = messages->fresh;
     ResetMessageLayers();

@@ -4,6 +4,7 @@
 #include "display/Stage.h"
 #include "script/core/BlockRun.h"
 #include "script/core/Caret.h"
+#include "script/core/MessageState.h"
 #include "script/core/SaveData.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
@@ -13,6 +14,7 @@ namespace {
 const int DECIDE_ROLE = 0;
 const int RIGHT_CLICK_ROLE = 1;
 const int LEAVE_RIGHT_CLICK_ROLE = 2;
+const int OPEN_BACKLOG_ROLE = 5;
 const int AUTOMODE_ON_ROLE = 9;
 const int COMMAND_SKIP_ON_ROLE = 12;
 const int COMMAND_SKIP_OFF_ROLE = 13;
@@ -77,8 +79,11 @@ bool CVelmora::RunPass()
     case VIDEO:
         CheckMovie();
         return false;
+    case BACKLOG:
+        CheckBacklog();
+        return false;
     default:
-        // HIDE, BACKLOG, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
+        // HIDE, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
         // for subsystems that end them.
         return false;
     }
@@ -251,6 +256,11 @@ CVelmora::UI_ACTION CVelmora::CheckUserInterface()
         }
         return UI_NEXT_PASS;
     }
+    if (!rightClickMode && ((messages->backlogAllow && triggered(OPEN_BACKLOG_ROLE)) || backlogRequest)) {
+        backlogRequest = false;
+        OpenBacklog();
+        return UI_END;
+    }
     if (triggered(AUTOMODE_ON_ROLE)) {
         automode = true;
         return UI_END;
@@ -307,7 +317,9 @@ bool CVelmora::CheckWaits()
 bool CVelmora::OnWindowButton(int button)
 {
     if (caret->status == VIDEO) StopMovie();
-    if (caret->status == HIDE || caret->status == BACKLOG || caret->status == HTTP || caret->status == VIDEO)
+    if (caret->status == BACKLOG)
+        LeaveBacklog();
+    else if (caret->status == HIDE || caret->status == HTTP || caret->status == VIDEO)
         RestoreStatus();
     // A running transition ends at once, as a click in an effect wait ends it.
     else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) FinishEffect();

@@ -70,6 +70,7 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
     }
     const CScriptBlock::Attributes& attributes = block.GetAttributes();
     if (varCommand->Execute(attributes, caret->file, block.GetLine()) && !RunScreenVarForm(attributes) &&
-        !RunMessageVarForm(attributes) && !RunSoundVarForm(attributes) && !RunSaveVarForm(attributes))
+        !RunMessageVarForm(attributes) && !RunSoundVarForm(attributes) &&
+        !RunBacklogVarForm(attributes) && !RunSaveVarForm(attributes))
         RunFontVarForm(attributes, *variables);
 }

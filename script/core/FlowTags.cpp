@@ -55,6 +55,7 @@ void CVelmora::RegisterTags()
     RegisterLayerTags();
     RegisterTransitionTags();
     RegisterServiceTags();
+    RegisterBacklogTags();
     RegisterSaveTags();
 }
 

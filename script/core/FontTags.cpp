@@ -7,6 +7,7 @@
 #include "script/core/MessageAttributes.h"
 #include "script/core/MessageState.h"
 #include "script/core/Velmora.h"
+#include "text/BackLog.h"
 
 void CVelmora::TagFontDefault(CScriptBlock& block, bool)
 {
@@ -82,7 +83,7 @@ void CVelmora::TagSceTween(CScriptBlock& block, bool)
     if (index >= 0) {
         list = &state.effects[state.currentName].lists[index];
     } else if ((index = MessageAttributes::BacklogListIndex(type)) >= 0) {
-        list = &state.backlogEffects[index];
+        list = &backlog->EffectList(static_cast<CBackLog::EFFECT_LIST>(index));
     }
     if (!list) return;
     const std::string& mode = block.Get("mode");

@@ -26,17 +26,7 @@ CLinkableTextLayer* CVelmora::GetOrCreateMessageLayer(const std::string& name, G
 {
     if (!stage) return nullptr;
     CMessageState::CLayer& entry = messages->layers[name];
-    if (!entry.text) {
-        // The factory belongs to whoever made the engine and outlives it: the fonts only borrow it.
-        std::shared_ptr<const CFileFactory> borrowed(&files, [](const CFileFactory*) {});
-        std::vector<std::shared_ptr<CFont>> chain = {
-            std::make_shared<CFreeTypeFont>(borrowed),
-            std::make_shared<CRenderedFont>(borrowed, stage->GetImageLoaders()),
-            std::make_shared<CSystemFont>(),
-        };
-        auto fonts = std::make_shared<CFontRenderer>(std::move(chain), stage->GetRenderer());
-        entry.text = std::make_shared<CLinkableTextLayer>(fonts, stage->GetRenderer(), charset);
-    }
+    if (!entry.text) entry.text = NewTextLayer();
     if (general != GENERAL_KEEP && entry.general) {
         // Only the layer this registry put there is taken out; a layer made over it stays.
         if (stage->GetRoot()->Find(name) == entry.general) stage->GetRoot()->Set(name, nullptr);
@@ -52,6 +42,20 @@ CLinkableTextLayer* CVelmora::GetOrCreateMessageLayer(const std::string& name, G
     }
     stage->GetMessageLayers()[name] = {entry.text, entry.general != nullptr};
     return entry.text.get();
+}
+
+std::shared_ptr<CLinkableTextLayer> CVelmora::NewTextLayer()
+{
+    if (!stage) return nullptr;
+    // The factory belongs to whoever made the engine and outlives it: the fonts only borrow it.
+    std::shared_ptr<const CFileFactory> borrowed(&files, [](const CFileFactory*) {});
+    std::vector<std::shared_ptr<CFont>> chain = {
+        std::make_shared<CFreeTypeFont>(borrowed),
+        std::make_shared<CRenderedFont>(borrowed, stage->GetImageLoaders()),
+        std::make_shared<CSystemFont>(),
+    };
+    auto fonts = std::make_shared<CFontRenderer>(std::move(chain), stage->GetRenderer());
+    return std::make_shared<CLinkableTextLayer>(fonts, stage->GetRenderer(), charset);
 }
 
 void CVelmora::CreateMessageLayers()

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,8 @@ struct CMessageState {
     };
     using CFontStack = std::deque<CFontProperty>;
     using CEffectList = std::vector<CTextLayer::CTweenInfo>;
-    // The effect lists of a message layer, by EFFECT_LIST, and those of the backlog.
+    // The effect lists of a message layer, by EFFECT_LIST (the backlog keeps its own).
     enum EFFECT_LIST { IN, OUT, SHOW, HIDE, LAYER_LISTS };
-    enum BACKLOG_LIST { BACKLOG_DOWN_IN, BACKLOG_DOWN_OUT, BACKLOG_UP_IN, BACKLOG_UP_OUT, BACKLOG_LISTS };
     struct CEffectLists {
         CEffectList lists[LAYER_LISTS];
     };
@@ -53,7 +53,6 @@ struct CMessageState {
     std::map<std::string, CFontStack> backlogFontStacks;
 
     std::map<std::string, CEffectLists> effects;
-    CEffectList backlogEffects[BACKLOG_LISTS];
 
     bool inRuby = false;
     std::string rubyBase;
@@ -70,8 +69,17 @@ struct CMessageState {
     std::shared_ptr<ILayer> glyphLayer;
     bool glyphInFore = false;
 
-    // Whether page ends hand their page to the backlog when rp does not say.
+    // Whether page ends hand their page to the backlog when rp does not say, whether the
+    // backlog keeps the page's font tags and fonts, and whether the player may open it.
     bool backlogWrite = true;
+    bool backlogIncludeFont = true;
+    bool backlogAllow = false;
+    // The message layer the player's backlog shows its pages in, also the name the stack view
+    // is bound under; per message layer, a tree layer shown while the backlog is open; the
+    // tree layers hidden meanwhile.
+    std::string backlogLayerName = "backlog";
+    std::map<std::string, std::string> backlogShownLayers;
+    std::set<std::string> backlogHidden;
     // The layers were made with the stage and nothing has used them yet: the first start keeps
     // them, so the first picture (drawn before the boot script) already holds them.
     bool fresh = false;

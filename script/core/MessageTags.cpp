@@ -70,12 +70,11 @@ void CVelmora::TagRt(CScriptBlock& block, bool restoring)
     RecordMessageTag(block, restoring);
 }
 
-void CVelmora::TagRp(CScriptBlock&, bool restoring)
+void CVelmora::TagRp(CScriptBlock& block, bool restoring)
 {
     CMessageState& state = *messages;
     if (!restoring) {
-        // The page goes to the backlog here (unless backlog="0", or the switch is off without
-        // the attribute) once the backlog exists; its copy of the font stack is kept already.
+        StoreBacklogPage(block);
         std::vector<CScriptBlock>& record = state.pages[state.currentName].tags;
         record.clear();
         state.backlogFontStacks[state.currentName] = state.fontStacks[state.currentName];

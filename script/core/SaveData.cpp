@@ -101,9 +101,9 @@ bool CSaveData::Save(const std::string& file, bool withBacklog)
     engine.CallLuaHook(CVelmora::ON_SAVE, {{"file", file}});
     CSnapshot snapshot;
     engine.CaptureSnapshot(snapshot);
+    if (withBacklog) snapshot.liveBacklog = &engine.GetBackLog();
     CSerializer serializer;
     snapshot.Write(serializer);
-    (void)withBacklog;   // the backlog joins the snapshot once it keeps pages
     return WriteFile(file, SaveFile::SNAPSHOT, serializer);
 }
 

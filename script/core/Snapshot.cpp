@@ -29,14 +29,27 @@ enum KEY {
     RCLICK_MODE = 7, RCLICK_DEPTH = 8, AUTOSAVE = 5, DEBUG_MODE = 9, DEBUG_LEVEL = 39, SKIP_UNREAD = 68,
     MESSAGE_LAYER = 11, MESSAGE_STACK = 12, DEFAULT_FONT = 63, BACKLOG_WRITE = 52, GLYPHS = 18, KEY_EVENTS = 56,
     PAGE_TAGS = 24, PAGE_FONTS = 25, COMMITTED_PROHIBIT = 66, PENDING_PROHIBIT = 67, COMMITTED_INDENT = 75,
-    PENDING_INDENT = 76, LAYER_TAGS = 26, VARIABLES = 30, MESSAGE_LAYERS = 64
+    PENDING_INDENT = 76, LAYER_TAGS = 26, VARIABLES = 30, MESSAGE_LAYERS = 64, BACKLOG_LAYER = 62,
+    BACKLOG_INCLUDE_FONT = 61, BACKLOG_ALLOW = 17, BACKLOG_HIDDEN = 37, BACKLOG_SHOWN = 20, BACKLOG = 31
 };
 const int32_t effectKeys[CSnapshot::EFFECT_LISTS] = {13, 14, 59, 60};
 const int32_t systemEventKeys[12] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 77, 33};
 const int32_t luaHookKeys[5] = {34, 38, 50, 69, 70};
 }
 
-CSnapshot::CSnapshot() : variables(std::make_unique<CVelmoraVariables>()) {}
+void CIconInfo::Serialize(CSerializer& s) const
+{
+    s.WriteBool(1, set);
+    s.WriteString(2, path);
+}
+
+void CIconInfo::Deserialize(CSerializer& s)
+{
+    s.ReadBool(1, set);
+    s.ReadString(2, path);
+}
+
+CSnapshot::CSnapshot() : variables(std::make_unique<CVelmoraVariables>()), backlog(std::make_shared<CBackLog>()) {}
 
 CSnapshot::~CSnapshot() = default;
 
@@ -64,7 +77,12 @@ void CSnapshot::Write(CSerializer& s) const
     s.Write(MESSAGE_STACK, messageLayerStack);
     s.WriteObject(DEFAULT_FONT, defaultFont);
     for (int k = 0; k < EFFECT_LISTS; ++k) s.Write(effectKeys[k], effects[k]);
+    s.WriteString(BACKLOG_LAYER, backlogLayerName);
     s.WriteBool(BACKLOG_WRITE, backlogWrite);
+    s.WriteBool(BACKLOG_INCLUDE_FONT, backlogIncludeFont);
+    s.WriteBool(BACKLOG_ALLOW, backlogAllow);
+    s.Write(BACKLOG_HIDDEN, backlogHidden);
+    s.Write(BACKLOG_SHOWN, backlogShownLayers);
     s.Write(GLYPHS, glyphs);
     s.Write(KEY_EVENTS, keyEvents);
     for (size_t k = 0; k < systemEvents.size(); ++k) s.WriteObject(systemEventKeys[k], systemEvents[k]);
@@ -79,6 +97,7 @@ void CSnapshot::Write(CSerializer& s) const
     sound.Serialize(s);
     s.WriteObject(VARIABLES, liveVariables ? *liveVariables : *variables);
     s.Write(MESSAGE_LAYERS, messageLayers);
+    if (liveBacklog) s.WriteObject(BACKLOG, *liveBacklog);
 }
 
 bool CSnapshot::Read(CSerializer& s)
@@ -104,7 +123,12 @@ bool CSnapshot::Read(CSerializer& s)
     s.Read(MESSAGE_STACK, messageLayerStack);
     s.ReadObject(DEFAULT_FONT, defaultFont);
     for (int k = 0; k < EFFECT_LISTS; ++k) s.Read(effectKeys[k], effects[k]);
+    s.ReadString(BACKLOG_LAYER, backlogLayerName);
     s.ReadBool(BACKLOG_WRITE, backlogWrite);
+    s.ReadBool(BACKLOG_INCLUDE_FONT, backlogIncludeFont);
+    s.ReadBool(BACKLOG_ALLOW, backlogAllow);
+    s.Read(BACKLOG_HIDDEN, backlogHidden);
+    s.Read(BACKLOG_SHOWN, backlogShownLayers);
     s.Read(GLYPHS, glyphs);
     s.Read(KEY_EVENTS, keyEvents);
     for (size_t k = 0; k < systemEvents.size(); ++k) s.ReadObject(systemEventKeys[k], systemEvents[k]);
@@ -119,5 +143,6 @@ bool CSnapshot::Read(CSerializer& s)
     sound.Deserialize(s);
     s.ReadObject(VARIABLES, *variables);
     s.Read(MESSAGE_LAYERS, messageLayers);
+    s.ReadObject(BACKLOG, *backlog);
     return s.IsTruncated();
 }

@@ -17,6 +17,7 @@
 #include "script/core/Caret.h"
 #include "script/core/GlyphInfo.h"
 #include "script/core/SoundRecord.h"
+#include "text/BackLog.h"
 #include "text/FontProperty.h"
 #include "text/TextLayer.h"
 
@@ -29,6 +30,18 @@ public:
     CTweenInfoValue() = default;
     CTweenInfoValue(const CTextLayer::CTweenInfo& info) : info(info) {}
     CTextLayer::CTweenInfo info;
+
+    void Serialize(CSerializer& serializer) const override;
+    void Deserialize(CSerializer& serializer) override;
+};
+
+// An optional layer reference: whether it is set, and the layer's id path.
+class CIconInfo : public ISerializable {
+public:
+    CIconInfo() = default;
+    explicit CIconInfo(const std::string& path) : set(true), path(path) {}
+    bool set = false;
+    std::string path;
 
     void Serialize(CSerializer& serializer) const override;
     void Deserialize(CSerializer& serializer) override;
@@ -62,7 +75,11 @@ struct CSnapshot {
     std::vector<std::string> messageLayerStack;
     CFontProperty defaultFont;
     CEffectLists effects[EFFECT_LISTS];
-    bool backlogWrite = true;
+    std::string backlogLayerName = "backlog";
+    bool backlogWrite = true, backlogIncludeFont = true, backlogAllow = false;
+    std::set<std::string> backlogHidden;
+    // Per message layer, the tree layer shown while the player's backlog is open.
+    std::map<std::string, CIconInfo> backlogShownLayers;
     std::map<std::string, CGlyphInfo> glyphs;
     std::map<int32_t, CScriptBlock> keyEvents;
     // Automode in/out, command skip in/out, control skip in/out, hide in/out, backlog in/out,
@@ -80,6 +97,10 @@ struct CSnapshot {
     std::unique_ptr<CVelmoraVariables> variables;
     const CVelmoraVariables* liveVariables = nullptr;
     std::vector<std::string> messageLayers;
+    // Read into `backlog` (empty when the file has none); written from `liveBacklog` only when
+    // it is set (a save that keeps the backlog).
+    std::shared_ptr<CBackLog> backlog;
+    const CBackLog* liveBacklog = nullptr;
 
     // Writes the values in their fixed order.
     void Write(CSerializer& serializer) const;

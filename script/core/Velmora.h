@@ -22,6 +22,7 @@
 #include "script/core/LogBuffer.h"
 #include "script/core/SoundRecord.h"
 
+class CBackLog;
 class CEngineInput;
 class CFileFactory;
 class CInput;
@@ -90,6 +91,18 @@ public:
 
     int GetStatus() const;
     bool IsSkipping() const { return skipAllowed && (commandSkip || controlSkip); }
+
+    // The reading modes (ReadingModes.cpp). Turning a mode on without force is refused while
+    // the mode is not allowed; a change keeps its "s.status." variable true to the mode and
+    // runs the mode's in or out event block. Disallowing a mode also turns it off.
+    void SetAutomode(bool on, bool force);
+    void AllowAutomode(bool allow);
+    void SetCommandSkip(bool on, bool force);
+    void SetControlSkip(bool on, bool force);
+    void AllowSkip(bool allow);
+    bool IsAutomode() const { return automode; }
+    bool IsCommandSkip() const { return commandSkip; }
+    bool IsControlSkip() const { return controlSkip; }
     CVelmoraVariables& GetVariables() { return *variables; }
     // Log text waiting for the debugger in debug mode 2 (bounded: the oldest text goes first).
     std::string GetLogBuffer() const { return logBuffer.GetText(); }
@@ -111,6 +124,8 @@ public:
     const CMessageState& GetMessageState() const { return *messages; }
     // What the sound tags recorded for a save: looping music and effect channels.
     CSoundRecord& GetSoundRecord() { return soundRecord; }
+    // The pages read so far, their page-turn effects and the stack view (saved with a game).
+    CBackLog& GetBackLog() { return *backlog; }
     // The save files (SaveData.h) and the automatic save mode: 0 off, 1 at the exit, 2 also at
     // every click wait and stop.
     CSaveData& GetSaveData() { return *saveData; }
@@ -129,6 +144,8 @@ public:
     CStage* GetStage() { return stage.get(); }
     // How scripts learn whether the window is in full screen.
     void SetFullScreenQuery(std::function<bool()> query) { isFullScreen = std::move(query); }
+    // How the exec tag switches the window between full screen and a window.
+    void SetFullScreenSwitch(std::function<void()> action) { switchFullScreen = std::move(action); }
 
     // The script host (Lua), owned by the core from here on; it makes the calllua tag known
     // and gets the lua blocks of every script loaded after this (CoreLua.cpp).
@@ -180,6 +197,7 @@ private:
     UI_ACTION CheckUserInterface();
     void ReloadScripts();
     bool CheckWaits();
+    bool IsAutomodeSoundPlaying() const;
     void TrackAlreadyRead(std::vector<bool>& read, int index, const CScriptBlock& block);
     void RunUnknownTag(CScriptBlock& block);
     // The handler and compiled "$" values of `block` (a CBlockRun), worked out on its first
@@ -189,6 +207,7 @@ private:
     CScriptBlock& EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run);
     void TraceTag(const CScriptBlock& block, const CScriptBlock& evaluated);
     void ResetState();
+    void ClearLayerTree();
     // Everything Start does before loading the boot script (a load starts from here too).
     void ResetToStart();
 
@@ -325,6 +344,24 @@ private:
     void TagChgMsg(CScriptBlock& block, bool restoring);
     void TagChgMsgEnd(CScriptBlock& block, bool restoring);
     void TagGlyph(CScriptBlock& block, bool restoring);
+    // The backlog (BacklogTags.cpp): its tags and var forms, the page end handing its page
+    // over, and the player's backlog opened, paged and left.
+    void RegisterBacklogTags();
+    void TagWriteBacklog(CScriptBlock& block, bool restoring);
+    void TagBacklog(CScriptBlock& block, bool restoring);
+    void TagBacklogLayer(CScriptBlock& block, bool restoring);
+    void BindBacklog(const std::string& name, const std::string& value);
+    bool RunBacklogVarForm(const CScriptBlock::Attributes& attributes);
+    void StoreBacklogPage(const CScriptBlock& rp);
+    // Gives the backlog what it needs from the engine: text layers, voice links, the view.
+    void ConnectBacklog();
+    // Opens the player's backlog; false when there is nothing to show.
+    bool OpenBacklog();
+    // The BACKLOG status: closing, paging, and leaving past the newest page.
+    void CheckBacklog();
+    void LeaveBacklog();
+    // A text layer with the message layers' font chain; null without a stage.
+    std::shared_ptr<CLinkableTextLayer> NewTextLayer();
     // Screen transitions and screenshots (TransitionTags.cpp).
     void RegisterTransitionTags();
     void TagTrans(CScriptBlock& block, bool restoring);
@@ -332,11 +369,23 @@ private:
     void TagSaveSs(CScriptBlock& block, bool restoring);
     // The tween of a rule transition, or null when the rule picture cannot be used (logged).
     std::unique_ptr<TTween<int32_t>> StartRuleTransition(const CScriptBlock& block);
+    // Fades the back page in over `time` ms; its end is EndEffect.
+    void StartFadeEffect(int32_t time);
     // The end of a transition: the back page is shown and the script goes on.
     void EndEffect();
     // Cuts the running effect short: its tween completes (and so ends it) at once.
     void FinishEffect();
     void WriteScreenshot(const CScriptBlock& block, const std::string& file, int width, int height);
+    // The system tags of the reading modes, exec, debugreload and reset (SystemTags.cpp).
+    void RegisterSystemTags();
+    void TagAutomode(CScriptBlock& block, bool restoring);
+    void TagSkip(CScriptBlock& block, bool restoring);
+    void TagHide(CScriptBlock& block, bool restoring);
+    void TagRClick(CScriptBlock& block, bool restoring);
+    void TagAlreadyRead(CScriptBlock& block, bool restoring);
+    void TagExec(CScriptBlock& block, bool restoring);
+    void TagDebugReload(CScriptBlock& block, bool restoring);
+    void TagReset(CScriptBlock& block, bool restoring);
     // Services for the scenario (ServiceTags.cpp): the window title, a web page, files,
     // native plug-in calls, and the phone-only tags accepted as no-ops.
     void RegisterServiceTags();
@@ -347,6 +396,16 @@ private:
     void TagNothing(CScriptBlock& block, bool restoring);
     void CopyFile(const CScriptBlock& block);
     void DeleteFile(const CScriptBlock& block);
+    // Hiding the message window (Conceal.cpp): conceal hides the named tree layers (layer id
+    // paths) and plays the current message layer's hide effects with its links off; reveal
+    // undoes both with the show effects. Dragging is suspended in between.
+    void Conceal(const std::set<std::string>& layers);
+    void Reveal(const std::set<std::string>& layers);
+    void ShowTreeLayers(const std::set<std::string>& layers, bool visible);
+    // Shows or hides the tree layer at path; true when there is one.
+    bool SetTreeLayerVisible(const std::string& path, bool visible);
+    // Automode's indicator for the current message layer (ReadingModes.cpp).
+    void ShowAutomodeIndicator(bool show);
     // Sound (SoundTags.cpp): the tags, the per-frame duties, and the waits on effects.
     void RegisterSoundTags();
     // Forgets every sound and the sound record; new managers, so everything falls silent.
@@ -394,6 +453,7 @@ private:
     std::shared_ptr<CStage> stage;
     IWindow* window = nullptr;   // the stage's window (its title); null without a screen
     std::function<bool()> isFullScreen;
+    std::function<void()> switchFullScreen;
     std::mt19937 random;
 
     // Scripts and position.
@@ -415,6 +475,9 @@ private:
     std::map<int, CScriptBlock> keyEvents;
     CLayerRecord layerRecord;
     std::unique_ptr<CMessageState> messages;
+    std::shared_ptr<CBackLog> backlog;
+    // The tree layer that holds the bound stack view (null when unbound).
+    std::shared_ptr<ILayer> backlogHolder;
 
     // The tween queue open between tweenset and /tweenset, the paths its tweens drive, and
     // whether one of them makes the script wait once the queue starts.
@@ -447,6 +510,15 @@ private:
 
     // Modes.
     bool automodeAllowed = false, automode = false;
+    // Whether a click (role 10, else role 11) and the stop tag end automode.
+    bool automodeStopByClick = true, automodeStopByStop = true;
+    // Effect channel ids whose sound holds automode's page turn while it plays.
+    std::vector<std::string> automodeSounds;
+    // Per message layer name, the layer id path shown while automode is on; and the one shown.
+    std::map<std::string, std::string> automodeIndicators;
+    std::string shownIndicator;
+    bool hideAllowed = false;
+    std::set<std::string> hideLayers;
     bool skipAllowed = true, commandSkip = false, controlSkip = false, skipUnread = false;
     bool hideRequest = false, backlogRequest = false, rightClickRequest = false;
     bool rightClickEnabled = false, rightClickMode = false;

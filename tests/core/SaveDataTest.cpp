@@ -16,6 +16,7 @@
 #include "script/core/Caret.h"
 #include "script/core/MessageState.h"
 #include "script/core/SaveData.h"
+#include "text/BackLog.h"
 #include "tests/core/CoreHarness.h"
 
 namespace {
@@ -123,6 +124,17 @@ TEST(SaveData, FileHeaderAndAutomaticSaves)
     EXPECT_EQ(game.Core().GetAutosaveMode(), 2);
     game.harness.Step(1, {0});
     EXPECT_EQ(game.Core().GetAutosaveMode(), 2);   // an unknown mode changes nothing
+}
+
+TEST(SaveData, TheAutomaticSaveAtAClickWaitLeavesTheBacklogOut)
+{
+    CSaveGame game(CFiles{{"main.iet", "[autosave allow=2]あ\n[rp]い[save file=b.dat][@]\n[stop]\n"}});
+    game.Frame();
+    ASSERT_EQ(game.Core().GetBackLog().GetPageCount(), 1u);
+    ASSERT_FALSE(game.Load("autosave.dat"));
+    EXPECT_EQ(game.Core().GetBackLog().GetPageCount(), 0u);
+    ASSERT_FALSE(game.Load("b.dat"));
+    EXPECT_EQ(game.Core().GetBackLog().GetPageCount(), 1u);
 }
 
 TEST(SaveData, GlobalAndSystemVariablesOutliveARestart)
