@@ -1,4 +1,5 @@
-// Save and load of a game holding 10,000 variables and 200 layers (a software stage), beside
+// Save and load of a game holding 10,000 variables, 200 layers and a full backlog (500 page
+// ends, of which the backlog keeps its newest 101) on a software stage, beside
 // the plain file work on the same number of bytes from the same run: BM_PlainWrite writes
 // them as one file with fsync and a rename (what any crash-safe save costs at least),
 // BM_PlainRead reads them back. The ratios of the times give the engine's own share; the
@@ -21,10 +22,12 @@
 #include "script/core/SaveData.h"
 #include "script/core/Velmora.h"
 #include "script/variables/VelmoraVariables.h"
+#include "text/BackLog.h"
 
 namespace {
 const int variables = 10000;
 const int layers = 200;
+const int pages = 500;
 
 // The game: literal blocks, so the benchmark depends on nothing but the tags it measures.
 std::string Game()
@@ -36,6 +39,8 @@ std::string Game()
         script += "[lyc id=" + id + " color=ff0000 width=16 height=16][lyprop id=" + id + " left=" + std::to_string(i) +
                   " top=20 alpha=200]\n";
     }
+    script += "[font size=16 width=640 height=480]\n";
+    for (int i = 0; i < pages; ++i) script += "ページ" + std::to_string(i) + "の文章です。\n[rp]\n";
     return script + "[font size=16 width=640 height=480]A line of text on the page[var name=done data=1]\n[stop]\n";
 }
 
@@ -86,6 +91,7 @@ static void BM_Save(benchmark::State& state)
     for (auto _ : state)
         if (game.core->GetSaveData().Save("bench.dat", true)) state.SkipWithError("save failed");
     state.counters["file_bytes"] = static_cast<double>(game.FileSize());
+    state.counters["backlog_pages"] = static_cast<double>(game.core->GetBackLog().GetPageCount());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
