@@ -63,6 +63,7 @@ bool CMainWindow::CreateGraphics(int clientWidth, int clientHeight)
         return true;
     }
     core->SetFullScreenQuery([this] { return IsFullScreen(); });
+    core->SetFullScreenSwitch([this] { SwitchFullScreen(); });
     software = core->GetStage()->IsSoftware();
     if (!software) return false;
     int width = 0, height = 0;

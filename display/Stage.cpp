@@ -172,14 +172,6 @@ void CStage::Flip()
     root->Commit();
 }
 
-void CStage::ResetRoot()
-{
-    root = std::make_shared<CVelmoraLayer>(renderer, surfaceManager);
-    CChangeSignal::Raise();
-    refresh = true;
-    redrawWhole = true;
-}
-
 void CStage::RemoveLayer(const std::string& path, std::set<std::string>& removed)
 {
     CVelmoraLayer::CNamedLayers named;

@@ -75,9 +75,6 @@ public:
     void Invalidate() { redrawWhole = true; }
     // Commits the root (the back page becomes the one shown); ends a transition.
     void Flip();
-    // A new empty layer tree on both pages (the engine starting over); the old layers hand
-    // their images back as they go.
-    void ResetRoot();
     // Collects the paths of the layer at path and of its descendants, then removes it from
     // the root's back page.
     void RemoveLayer(const std::string& path, std::set<std::string>& removed);

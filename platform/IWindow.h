@@ -61,6 +61,7 @@ public:
     virtual void SetFullScreen(bool on) = 0;
     // Brings the window back from minimised or maximised.
     virtual void Restore() = 0;
+    virtual void Minimize() = 0;
     virtual void SetCaption(const std::string& utf8) = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool PollEvent(CWindowEvent& event) = 0;

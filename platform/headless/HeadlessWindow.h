@@ -19,7 +19,8 @@ public:
     void GetPosition(int& x, int& y) override { x = left; y = top; }
     void GetClientSize(int& width, int& height) override { width = clientWidth; height = clientHeight; }
     void SetFullScreen(bool on) override;
-    void Restore() override {}
+    void Restore() override { minimized = false; }
+    void Minimize() override { minimized = true; }
     void SetCaption(const std::string& utf8) override { caption = utf8; }
     bool PollEvent(CWindowEvent& event) override;
     // Nothing arrives while a headless run waits: the caller sleeps on its clock instead.
@@ -30,6 +31,7 @@ public:
     void PushEvent(const CWindowEvent& event) { events.push_back(event); }
     void SetDesktopSize(int width, int height) { desktopWidth = width; desktopHeight = height; }
     bool IsFullScreen() const { return fullScreen; }
+    bool IsMinimized() const { return minimized; }
     const std::string& GetCaption() const { return caption; }
     const CStyle& GetStyle() const { return style; }
     // The last presented picture, tightly packed (width * 4 bytes a row); empty before any.
@@ -41,6 +43,7 @@ public:
 private:
     bool exists = false;
     bool fullScreen = false;
+    bool minimized = false;
     int desktopWidth = 1920, desktopHeight = 1080;
     int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
     int savedLeft = 0, savedTop = 0, savedWidth = 0, savedHeight = 0;

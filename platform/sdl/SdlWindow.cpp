@@ -118,6 +118,11 @@ void CSdlWindow::Restore()
     if (window) SDL_RestoreWindow(window);
 }
 
+void CSdlWindow::Minimize()
+{
+    if (window) SDL_MinimizeWindow(window);
+}
+
 void CSdlWindow::SetCaption(const std::string& utf8)
 {
     if (window) SDL_SetWindowTitle(window, utf8.c_str());

@@ -26,6 +26,7 @@ public:
     void GetClientSize(int& width, int& height) override;
     void SetFullScreen(bool on) override;
     void Restore() override;
+    void Minimize() override;
     void SetCaption(const std::string& utf8) override;
     bool PollEvent(CWindowEvent& event) override;
     bool WaitEvent(uint32_t milliseconds) override;

@@ -14,6 +14,7 @@
 #include "script/core/SaveData.h"
 #include "script/core/Snapshot.h"
 #include "script/core/Velmora.h"
+#include "script/variables/SystemVariables.h"
 #include "script/variables/VelmoraVariables.h"
 #include "text/BackLog.h"
 
@@ -131,6 +132,7 @@ void CVelmora::CaptureSnapshot(CSnapshot& s)
 {
     s.automodeAllowed = automodeAllowed;
     s.automode = automode;
+    for (const auto& [name, layer] : automodeIndicators) s.automodeIndicators.emplace(name, CIconInfo(layer));
     s.skipAllowed = skipAllowed;
     s.commandSkip = commandSkip;
     s.controlSkip = controlSkip;
@@ -152,7 +154,12 @@ void CVelmora::CaptureSnapshot(CSnapshot& s)
     s.autosaveMode = autosaveMode;
     s.debugMode = debugMode;
     s.debugLevel = debugLevel;
+    s.automodeStopByClick = automodeStopByClick;
+    s.automodeStopByStop = automodeStopByStop;
+    s.automodeSounds = automodeSounds;
     s.skipUnread = skipUnread;
+    s.hideAllowed = hideAllowed;
+    s.hideLayers = hideLayers;
     const CMessageState& state = *messages;
     s.currentMessageLayer = state.currentName;
     s.messageLayerStack = state.nameStack;
@@ -201,6 +208,9 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
     ResetToStart();
     automodeAllowed = s.automodeAllowed;
     automode = s.automode;
+    automodeIndicators.clear();
+    for (const auto& [name, icon] : s.automodeIndicators)
+        if (icon.set) automodeIndicators[name] = icon.path;
     skipAllowed = s.skipAllowed;
     commandSkip = s.commandSkip;
     controlSkip = s.controlSkip;
@@ -215,7 +225,12 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
     autosaveMode = std::clamp(s.autosaveMode, 0, 2);
     debugMode = s.debugMode;
     debugLevel = s.debugLevel;
+    automodeStopByClick = s.automodeStopByClick;
+    automodeStopByStop = s.automodeStopByStop;
+    automodeSounds = s.automodeSounds;
     skipUnread = s.skipUnread;
+    hideAllowed = s.hideAllowed;
+    hideLayers = s.hideLayers;
     CMessageState& state = *messages;
     state.nameStack = s.messageLayerStack;
     state.defaultFont = s.defaultFont;
@@ -254,6 +269,10 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
     saveData->Load(CSaveData::GLOBAL_FILE);
     saveData->Load(CSaveData::SYSTEM_FILE);
     PublishSystemVariables();
+    // The mode variables follow the restored modes, not the system file written before the load.
+    SetVariable(SystemVariables::AUTOMODE, automode ? 1 : 0);
+    SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
+    SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
     // The backlog holds the snapshot's pages, or none when it was saved without them.
     backlog->ClearPages();
     {
@@ -282,6 +301,7 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
         CScriptBlock copy = tag;
         ExecuteTag(copy, true);
     });
+    if (automode) ShowAutomodeIndicator(true);
     caret->status = status;
     caret->previousStatus = previous;
     if (stage) stage->Invalidate();

@@ -5,6 +5,7 @@
 
 #include "base/DynamicVariables.h"
 #include "display/Stage.h"
+#include "display/VelmoraLayer.h"
 #include "display/TweenQueue.h"
 #include "display/TweenRegistry.h"
 #include "files/FileReport.h"
@@ -15,6 +16,7 @@
 #include "script/core/MessageState.h"
 #include "script/core/SaveData.h"
 #include "script/core/Velmora.h"
+#include "script/variables/SystemVariables.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
 #include "sound/SoundManager.h"
@@ -80,13 +82,24 @@ void CVelmora::ResetToStart()
     saveData->Load(CSaveData::GLOBAL_FILE);
     saveData->Load(CSaveData::SYSTEM_FILE);
     PublishSystemVariables();
+    // Skipping outlives a restart: its variables say so (automode is off, as published).
+    SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
+    SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
 }
 
 void CVelmora::ResetState()
 {
+    // Modes change here without their event blocks: those belong to the game being left.
+    // Command skip, control skip and skip unread stay as they are.
     automode = false;
     automodeAllowed = false;
+    automodeStopByClick = automodeStopByStop = true;
+    automodeSounds.clear();
+    automodeIndicators.clear();
+    shownIndicator.clear();
     skipAllowed = true;
+    hideAllowed = false;
+    hideLayers.clear();
     ResetVariables();
     macroFiles = {"macro.iet"};
     alreadyReadTracking = true;
@@ -111,10 +124,19 @@ void CVelmora::ResetState()
     for (int k = 0; k < CBackLog::EFFECT_LISTS; ++k) backlog->EffectList(static_cast<CBackLog::EFFECT_LIST>(k)).clear();
     backlog->Close();
     backlogHolder.reset();
-    // A start after the first one (a load) begins with an empty layer tree.
-    const bool first = messages->fresh;
     ResetMessageLayers();
-    if (stage && !first) stage->ResetRoot();
+    ClearLayerTree();
+}
+
+// The tree starts empty again. Only the back page is emptied: the picture on the screen stays
+// until the next flip (the reset tag fades it out).
+void CVelmora::ClearLayerTree()
+{
+    if (!stage) return;
+    std::vector<std::string> names;
+    for (const auto& [name, layer] : stage->GetRoot()->GetBackChildren()) names.push_back(name);
+    for (const std::string& name : names) stage->GetRoot()->Set(name, nullptr);
+    stage->GetOverlays().clear();
 }
 
 size_t CVelmora::GetCallDepth() const

@@ -8,18 +8,22 @@
 #include "script/core/SaveData.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
+#include "sound/SoundManager.h"
 #include "sound/movie/Video.h"
 
 namespace {
 const int DECIDE_ROLE = 0;
 const int RIGHT_CLICK_ROLE = 1;
 const int LEAVE_RIGHT_CLICK_ROLE = 2;
+const int HIDE_ROLE = 3;
+const int SHOW_ROLE = 4;
 const int OPEN_BACKLOG_ROLE = 5;
 const int AUTOMODE_ON_ROLE = 9;
 const int COMMAND_SKIP_ON_ROLE = 12;
 const int COMMAND_SKIP_OFF_ROLE = 13;
 const int CONTROL_SKIP_ROLE = 14;
 const int AUTOMODE_OFF_ROLE = 10;
+const int AUTOMODE_OFF_NO_CLICK_ROLE = 11;
 const int RELOAD_KEY = 116;   // F5
 }
 
@@ -34,17 +38,18 @@ void CVelmora::Update(uint32_t time)
     // until it exists the buffer only keeps the newest text.
     clickTaken[0] = clickTaken[1] = false;
     CallLuaHook(ON_ENTER_FRAME);
-    if (automode && input && input->IsRoleTriggered(AUTOMODE_OFF_ROLE)) {
-        automode = false;
+    // Where clicks must not end automode, the keys of role 11 alone do.
+    const int automodeOff = automodeStopByClick ? AUTOMODE_OFF_ROLE : AUTOMODE_OFF_NO_CLICK_ROLE;
+    if (automode && input && input->IsRoleTriggered(automodeOff)) {
+        SetAutomode(false, false);
         return;
     }
     if (commandSkip && input && input->IsRoleTriggered(COMMAND_SKIP_OFF_ROLE)) {
-        commandSkip = false;
+        SetCommandSkip(false, false);
         return;
     }
     bool held = input && input->IsRoleHeld(CONTROL_SKIP_ROLE);
-    if (controlSkip && !held) controlSkip = false;
-    else if (!controlSkip && held && skipAllowed) controlSkip = true;
+    if (controlSkip != held) SetControlSkip(held, false);
     while (RunPass()) {
     }
 }
@@ -79,11 +84,17 @@ bool CVelmora::RunPass()
     case VIDEO:
         CheckMovie();
         return false;
+    case HIDE:
+        if (input && input->IsRoleTriggered(SHOW_ROLE)) {
+            RestoreStatus();
+            Reveal(hideLayers);
+        }
+        return false;
     case BACKLOG:
         CheckBacklog();
         return false;
     default:
-        // HIDE, HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
+        // HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
         // for subsystems that end them.
         return false;
     }
@@ -107,8 +118,10 @@ bool CVelmora::RunNextBlock()
     }
     int index = caret->index;
     CScriptBlock& stored = (*blocks)[index];
+    // Unread text ends command skip, whose out block may move the script elsewhere.
+    const std::string file = caret->file;
     TrackAlreadyRead(*cursorRead, index, stored);
-    if (caret->file.empty()) return true;
+    if (caret->file != file || caret->index != index || caret->status != RUN) return true;
     ++caret->index;
     ExecuteTag(stored, false);
     return caret->status == RUN;
@@ -133,7 +146,7 @@ void CVelmora::TrackAlreadyRead(std::vector<bool>& read, int index, const CScrip
     if (!alreadyReadTracking || (name.size() == exempt.size() && name == exempt)) return;
     if (read.size() <= static_cast<size_t>(index)) read.resize(static_cast<size_t>(index) + 1);
     if (!read[index]) {
-        if (!skipUnread) commandSkip = false;
+        if (!skipUnread) SetCommandSkip(false, false);
         read[index] = true;
         if (lastAlreadyRead == 1) {
             SetVariable("s.status.alreadyread", 0);
@@ -256,17 +269,23 @@ CVelmora::UI_ACTION CVelmora::CheckUserInterface()
         }
         return UI_NEXT_PASS;
     }
+    if (!rightClickMode && ((hideAllowed && triggered(HIDE_ROLE)) || hideRequest)) {
+        hideRequest = false;
+        SetStatus(HIDE);
+        Conceal(hideLayers);
+        return UI_END;
+    }
     if (!rightClickMode && ((messages->backlogAllow && triggered(OPEN_BACKLOG_ROLE)) || backlogRequest)) {
         backlogRequest = false;
         OpenBacklog();
         return UI_END;
     }
     if (triggered(AUTOMODE_ON_ROLE)) {
-        automode = true;
+        SetAutomode(true, false);
         return UI_END;
     }
     if (triggered(COMMAND_SKIP_ON_ROLE)) {
-        commandSkip = true;
+        SetCommandSkip(true, false);
         return UI_END;
     }
     if (debugMode != 0 && input && input->IsKeyPressed(RELOAD_KEY)) {
@@ -309,17 +328,32 @@ bool CVelmora::CheckWaits()
                 caret->waitUntil = now + static_cast<uint32_t>(GetIntVariable("s.automodewait"));
         }
     }
-    if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0) return true;
+    // In automode a passed time still waits for the effect sounds the page turn follows.
+    if (caret->waitUntil != 0 && static_cast<int32_t>(now - caret->waitUntil) >= 0 &&
+        !(automode && IsAutomodeSoundPlaying()))
+        return true;
     if ((caret->waitInEffects && AreInEffectsDone()) || (caret->waitOutEffects && AreOutEffectsDone())) return true;
     return (caret->waitSound && IsSoundWaitOver()) || (caret->waitVideo && IsVideoLayerOver());
+}
+
+bool CVelmora::IsAutomodeSoundPlaying() const
+{
+    if (!seManager) return false;
+    // A looping sound would hold the page for ever: only a sound that plays once counts.
+    for (const std::string& id : automodeSounds)
+        if (seManager->IsPlaying(SeChannel(id)) == 1) return true;
+    return false;
 }
 
 bool CVelmora::OnWindowButton(int button)
 {
     if (caret->status == VIDEO) StopMovie();
-    if (caret->status == BACKLOG)
+    if (caret->status == HIDE) {
+        RestoreStatus();
+        Reveal(hideLayers);
+    } else if (caret->status == BACKLOG)
         LeaveBacklog();
-    else if (caret->status == HIDE || caret->status == HTTP || caret->status == VIDEO)
+    else if (caret->status == HTTP || caret->status == VIDEO)
         RestoreStatus();
     // A running transition ends at once, as a click in an effect wait ends it.
     else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) FinishEffect();

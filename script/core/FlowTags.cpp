@@ -55,6 +55,7 @@ void CVelmora::RegisterTags()
     RegisterLayerTags();
     RegisterTransitionTags();
     RegisterServiceTags();
+    RegisterSystemTags();
     RegisterBacklogTags();
     RegisterSaveTags();
 }
@@ -97,6 +98,7 @@ void CVelmora::TagStop(CScriptBlock&, bool)
 {
     StartPrintedText();
     SetStatus(STOP);
+    if (automodeStopByStop) SetAutomode(false, false);
 }
 
 void CVelmora::TagClickWait(CScriptBlock&, bool)

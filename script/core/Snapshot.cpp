@@ -30,7 +30,9 @@ enum KEY {
     MESSAGE_LAYER = 11, MESSAGE_STACK = 12, DEFAULT_FONT = 63, BACKLOG_WRITE = 52, GLYPHS = 18, KEY_EVENTS = 56,
     PAGE_TAGS = 24, PAGE_FONTS = 25, COMMITTED_PROHIBIT = 66, PENDING_PROHIBIT = 67, COMMITTED_INDENT = 75,
     PENDING_INDENT = 76, LAYER_TAGS = 26, VARIABLES = 30, MESSAGE_LAYERS = 64, BACKLOG_LAYER = 62,
-    BACKLOG_INCLUDE_FONT = 61, BACKLOG_ALLOW = 17, BACKLOG_HIDDEN = 37, BACKLOG_SHOWN = 20, BACKLOG = 31
+    BACKLOG_INCLUDE_FONT = 61, BACKLOG_ALLOW = 17, BACKLOG_HIDDEN = 37, BACKLOG_SHOWN = 20, BACKLOG = 31,
+    AUTOMODE_INDICATORS = 19, AUTOMODE_STOP_BY_CLICK = 57, AUTOMODE_STOP_BY_STOP = 58, AUTOMODE_SOUNDS = 35,
+    HIDE_ALLOWED = 15, HIDE_LAYERS = 16
 };
 const int32_t effectKeys[CSnapshot::EFFECT_LISTS] = {13, 14, 59, 60};
 const int32_t systemEventKeys[12] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 77, 33};
@@ -57,6 +59,7 @@ void CSnapshot::Write(CSerializer& s) const
 {
     s.WriteBool(AUTOMODE_ALLOWED, automodeAllowed);
     s.WriteBool(AUTOMODE, automode);
+    s.Write(AUTOMODE_INDICATORS, automodeIndicators);
     s.WriteBool(SKIP_ALLOWED, skipAllowed);
     s.WriteBool(COMMAND_SKIP, commandSkip);
     s.WriteBool(CONTROL_SKIP, controlSkip);
@@ -72,11 +75,16 @@ void CSnapshot::Write(CSerializer& s) const
     s.WriteInt(AUTOSAVE, autosaveMode);
     s.WriteInt(DEBUG_MODE, debugMode);
     s.WriteInt(DEBUG_LEVEL, debugLevel);
+    s.WriteBool(AUTOMODE_STOP_BY_CLICK, automodeStopByClick);
+    s.WriteBool(AUTOMODE_STOP_BY_STOP, automodeStopByStop);
+    s.Write(AUTOMODE_SOUNDS, automodeSounds);
     s.WriteBool(SKIP_UNREAD, skipUnread);
     s.WriteString(MESSAGE_LAYER, currentMessageLayer);
     s.Write(MESSAGE_STACK, messageLayerStack);
     s.WriteObject(DEFAULT_FONT, defaultFont);
     for (int k = 0; k < EFFECT_LISTS; ++k) s.Write(effectKeys[k], effects[k]);
+    s.WriteBool(HIDE_ALLOWED, hideAllowed);
+    s.Write(HIDE_LAYERS, hideLayers);
     s.WriteString(BACKLOG_LAYER, backlogLayerName);
     s.WriteBool(BACKLOG_WRITE, backlogWrite);
     s.WriteBool(BACKLOG_INCLUDE_FONT, backlogIncludeFont);
@@ -104,6 +112,7 @@ bool CSnapshot::Read(CSerializer& s)
 {
     s.ReadBool(AUTOMODE_ALLOWED, automodeAllowed);
     s.ReadBool(AUTOMODE, automode);
+    s.Read(AUTOMODE_INDICATORS, automodeIndicators);
     s.ReadBool(SKIP_ALLOWED, skipAllowed);
     s.ReadBool(COMMAND_SKIP, commandSkip);
     s.ReadBool(CONTROL_SKIP, controlSkip);
@@ -118,11 +127,16 @@ bool CSnapshot::Read(CSerializer& s)
     s.ReadInt(AUTOSAVE, autosaveMode);
     s.ReadInt(DEBUG_MODE, debugMode);
     s.ReadInt(DEBUG_LEVEL, debugLevel);
+    s.ReadBool(AUTOMODE_STOP_BY_CLICK, automodeStopByClick);
+    s.ReadBool(AUTOMODE_STOP_BY_STOP, automodeStopByStop);
+    s.Read(AUTOMODE_SOUNDS, automodeSounds);
     s.ReadBool(SKIP_UNREAD, skipUnread);
     s.ReadString(MESSAGE_LAYER, currentMessageLayer);
     s.Read(MESSAGE_STACK, messageLayerStack);
     s.ReadObject(DEFAULT_FONT, defaultFont);
     for (int k = 0; k < EFFECT_LISTS; ++k) s.Read(effectKeys[k], effects[k]);
+    s.ReadBool(HIDE_ALLOWED, hideAllowed);
+    s.Read(HIDE_LAYERS, hideLayers);
     s.ReadString(BACKLOG_LAYER, backlogLayerName);
     s.ReadBool(BACKLOG_WRITE, backlogWrite);
     s.ReadBool(BACKLOG_INCLUDE_FONT, backlogIncludeFont);

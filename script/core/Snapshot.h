@@ -57,6 +57,8 @@ struct CSnapshot {
     ~CSnapshot();
 
     bool automodeAllowed = false, automode = false;
+    // Per message layer, the tree layer shown while automode is on.
+    std::map<std::string, CIconInfo> automodeIndicators;
     bool skipAllowed = true, commandSkip = false, controlSkip = false;
     // Offered to the serializer extensions as it stands; none of them takes it.
     const void* keyConfig = nullptr;
@@ -70,11 +72,15 @@ struct CSnapshot {
     int32_t rightClickDepth = 0;
     int32_t autosaveMode = 0;
     int32_t debugMode = 0, debugLevel = 0;
+    bool automodeStopByClick = true, automodeStopByStop = true;
+    std::vector<std::string> automodeSounds;
     bool skipUnread = false;
     std::string currentMessageLayer;
     std::vector<std::string> messageLayerStack;
     CFontProperty defaultFont;
     CEffectLists effects[EFFECT_LISTS];
+    bool hideAllowed = false;
+    std::set<std::string> hideLayers;
     std::string backlogLayerName = "backlog";
     bool backlogWrite = true, backlogIncludeFont = true, backlogAllow = false;
     std::set<std::string> backlogHidden;

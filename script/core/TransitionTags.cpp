@@ -56,26 +56,35 @@ void CVelmora::TagTrans(CScriptBlock& block, bool)
         LogTagProblem(2, block, "time", BAD_PARAMETER);
         time = 0;   // runs as an immediate transition: the script goes on two frames later
     }
-    std::unique_ptr<TTween<int32_t>> tween;
     if (type == "1") {
-        std::weak_ptr<ILayer> layer = stage->GetTransitionLayer();
-        tween = std::make_unique<TTween<int32_t>>(
-            [layer](int32_t v) {
-                if (std::shared_ptr<ILayer> shown = layer.lock()) shown->SetAlpha(v);
-            },
-            0, 255, time, 0);
-        stage->SetTransitionState(CStage::TRANSITION_FADE);
-        if (stage->GetTransitionLayer()) stage->GetTransitionLayer()->SetAlpha(0);
+        StartFadeEffect(time);
     } else {
-        tween = StartRuleTransition(block);
+        std::unique_ptr<TTween<int32_t>> tween = StartRuleTransition(block);
         if (!tween) return;
+        tween->SetCompletion([this] { EndEffect(); });
+        effectTween = RegisterTween(std::move(tween));
     }
-    tween->SetCompletion([this] { EndEffect(); });
-    effectTween = RegisterTween(std::move(tween));
     // "0": never cut short; "2": cut short only by skipping that is on already.
     const std::string& input = block.Get("input");
     const bool cuttable = input != "0" && (input != "2" || IsSkipping());
     SetStatus(cuttable ? EFFECT_WAIT : WAIT);
+}
+
+void CVelmora::StartFadeEffect(int32_t time)
+{
+    // Without a screen the tween only keeps the time, so the wait still ends.
+    std::weak_ptr<ILayer> layer = stage ? stage->GetTransitionLayer() : nullptr;
+    auto tween = std::make_unique<TTween<int32_t>>(
+        [layer](int32_t v) {
+            if (std::shared_ptr<ILayer> shown = layer.lock()) shown->SetAlpha(v);
+        },
+        0, 255, time, 0);
+    if (stage) {
+        stage->SetTransitionState(CStage::TRANSITION_FADE);
+        if (stage->GetTransitionLayer()) stage->GetTransitionLayer()->SetAlpha(0);
+    }
+    tween->SetCompletion([this] { EndEffect(); });
+    effectTween = RegisterTween(std::move(tween));
 }
 
 std::unique_ptr<TTween<int32_t>> CVelmora::StartRuleTransition(const CScriptBlock& block)
