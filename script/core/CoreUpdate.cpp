@@ -351,12 +351,14 @@ bool CVelmora::OnWindowButton(int button)
     if (caret->status == HIDE) {
         RestoreStatus();
         Reveal(hideLayers);
-    } else if (caret->status == BACKLOG)
+    } else if (caret->status == BACKLOG) {
         LeaveBacklog();
-    else if (caret->status == HTTP || caret->status == VIDEO)
+    } else if (caret->status == HTTP || caret->status == VIDEO) {
         RestoreStatus();
-    // A running transition ends at once, as a click in an effect wait ends it.
-    else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) FinishEffect();
+    } else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) {
+        // A running transition ends at once, as a click in an effect wait ends it.
+        FinishEffect();
+    }
     SetVariable("s.status.windowbutton", button);
     return !RunHandler(systemEvents[WINDOW_BUTTON]);
 }

@@ -81,6 +81,16 @@ TEST_F(CMainWindowFixture, SoftwareRendererKeepsTheWindowAsItIs)
     EXPECT_EQ(width, 320);
 }
 
+TEST_F(CMainWindowFixture, ExecMinimizesTheWindow)
+{
+    for (const char* command : {"minimize", "fullscreen"}) {
+        CScriptBlock block("exec", {{"command", command}}, 0);
+        main.GetEngine().ExecuteTag(block, false);
+    }
+    EXPECT_TRUE(window().IsMinimized());
+    EXPECT_FALSE(window().IsFullScreen());   // as Alt+Enter: not with the software renderer
+}
+
 TEST_F(CMainWindowFixture, ScriptsReadTheScreen)
 {
     CScriptBlock block("var", {{"name", "w"}, {"system", "screen_width"}}, 0);

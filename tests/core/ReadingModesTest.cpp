@@ -204,6 +204,9 @@ TEST(ReadingModes, HideKeyAndRequest)
     EXPECT_EQ(game.core.GetStatus(), CVelmora::CLICK_WAIT);
     game.Step(1);
     EXPECT_EQ(game.core.GetStatus(), CVelmora::HIDE);
+    // A window button shows the window again before anything else.
+    EXPECT_FALSE(game.core.OnWindowButton(2));
+    EXPECT_EQ(game.core.GetStatus(), CVelmora::CLICK_WAIT);
 }
 
 TEST(ReadingModes, RightClickScriptEnteredAndLeft)
