@@ -89,15 +89,18 @@ int CGameRun::Run(const CStartup& startup)
     for (const std::string& line : startup.GetLogLines()) game.GetEngine().Log(1, "%s", line.c_str());
     std::unique_ptr<CDrivePlayer> player;
     if (driven && input && window) player = std::make_unique<CDrivePlayer>(drive, *input, *window, game);
-    bool shotFailed = false;
-    game.SetFrameHook([this, &player, &shotFailed](int frame) {
-        if (shotFailed || (frameLimit > 0 && frame >= frameLimit)) return false;
+    bool shotFailed = false, limitReached = false;
+    game.SetFrameHook([this, &player, &shotFailed, &limitReached](int frame) {
+        limitReached = frameLimit > 0 && frame >= frameLimit;
+        if (shotFailed || limitReached) return false;
         return !player || player->Apply(frame);
     });
     game.SetFrameEndHook([&player, &shotFailed](int frame) {
         if (player && !player->EndFrame(frame)) shotFailed = true;
     });
     int status = game.Run();
+    // The frame limit ends the run as the system closing the window would.
+    if (limitReached) game.SaveOnExit();
     bool shotMissed = player && ReportUnplayed(*player, game.GetFrame());
     return shotFailed || shotMissed ? 2 : status;
 }

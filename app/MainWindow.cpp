@@ -165,8 +165,13 @@ void CMainWindow::OnScreenSaverInput()
 
 void CMainWindow::Destroy()
 {
-    // The exit save (automatic slot and global data) runs here once save data exists.
+    SaveOnExit();
     Quit();
+}
+
+void CMainWindow::SaveOnExit()
+{
+    if (core && core->GetStatus() != CVelmora::EXIT) core->AutoSaveOnExit();
 }
 
 void CMainWindow::Update()

@@ -30,6 +30,9 @@ public:
     int Run() { return CGameApplication::Run(window); }
 
     CVelmora& GetEngine() { return *core; }
+    // The exit save of a game ended from outside (closed, or its frame limit reached): the
+    // automatic slot and the global files. A game that ended itself (EXIT) saved already.
+    void SaveOnExit();
     CInput& GetInput() { return *input; }
     // The software mixer that the sound players of this window play through.
     const std::shared_ptr<CMixer>& GetMixer() const { return mixer; }

@@ -16,6 +16,7 @@
 #include "script/core/Caret.h"
 #include "script/core/IScriptHost.h"
 #include "script/core/MessageState.h"
+#include "script/core/SaveData.h"
 #include "script/core/Velmora.h"
 #include "script/variables/SystemVariables.h"
 #include "script/variables/VarCommand.h"
@@ -29,6 +30,7 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
       random(static_cast<uint32_t>(std::time(nullptr))), caret(std::make_unique<CCaret>()),
       messages(std::make_unique<CMessageState>())
 {
+    saveData = std::make_unique<CSaveData>(*this);
     if (rawInput) {
         keyConfig = std::make_unique<CVelmoraKeyConfig>(*rawInput);
         keyConfig->SetDefaultRoles();
@@ -63,6 +65,13 @@ int CVelmora::Random()
 
 bool CVelmora::Start()
 {
+    ResetToStart();
+    StartDebugServer();
+    return LoadScript(caret->file);
+}
+
+void CVelmora::ResetToStart()
+{
     CDynamicVariables& config = CDynamicVariables::GetInstance();
     std::string boot = config.GetString("ini.Boot");
     charset = strcasecmp(config.GetString("ini.Charset").c_str(), "utf-8") == 0 ? 2 : 0;
@@ -74,13 +83,12 @@ bool CVelmora::Start()
     SetVariable("s.bgmvol", 1000);
     SetVariable("s.sevol", 1000);
     SetVariable("s.automodewait", 1000);
-    // The global and system save files are read here once save data exists.
+    saveData->Load(CSaveData::GLOBAL_FILE);
+    saveData->Load(CSaveData::SYSTEM_FILE);
     PublishSystemVariables();
     // Skipping outlives a restart: its variables say so (automode is off, as published).
     SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
     SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
-    StartDebugServer();
-    return LoadScript(caret->file);
 }
 
 void CVelmora::ResetState()
@@ -107,6 +115,7 @@ void CVelmora::ResetState()
     rightClickFile = "rclick.iet";
     rightClickMode = false;
     rightClickDepth = 0;
+    autosaveMode = 0;
     keyEvents.clear();
     layerRecord.Clear();
     ResetSound();

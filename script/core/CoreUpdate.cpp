@@ -5,6 +5,7 @@
 #include "script/core/BlockRun.h"
 #include "script/core/Caret.h"
 #include "script/core/MessageState.h"
+#include "script/core/SaveData.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
 #include "sound/SoundManager.h"
@@ -218,6 +219,14 @@ void CVelmora::SetStatus(int status)
         caret->clickEndsWait = false;
         TakeDownClickGlyph();
         break;
+    case CLICK_WAIT:
+    case STOP:
+        // A waiting game is worth keeping: the automatic slot (mode 2) and changed globals.
+        if (IsSkipping()) break;
+        if (autosaveMode == 2) saveData->Save(CSaveData::AUTOSAVE_FILE, false);
+        saveData->WriteGlobalData(false);
+        break;
+    case EXIT: saveData->WriteGlobalData(true); break;
     case HIDE: RunHandler(systemEvents[HIDE_IN]); break;
     case BACKLOG: RunHandler(systemEvents[BACKLOG_IN]); break;
     default: break;

@@ -71,6 +71,6 @@ void CVelmora::TagVar(CScriptBlock& block, bool)
     const CScriptBlock::Attributes& attributes = block.GetAttributes();
     if (varCommand->Execute(attributes, caret->file, block.GetLine()) && !RunScreenVarForm(attributes) &&
         !RunMessageVarForm(attributes) && !RunSoundVarForm(attributes) &&
-        !RunBacklogVarForm(attributes))
+        !RunBacklogVarForm(attributes) && !RunSaveVarForm(attributes))
         RunFontVarForm(attributes, *variables);
 }

@@ -59,6 +59,7 @@ void CVelmora::RegisterTags()
     RegisterSliderTags();
     RegisterTextInputTags();
     RegisterBacklogTags();
+    RegisterSaveTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

@@ -4,6 +4,7 @@
 #include "platform/IWindow.h"
 #include "script/core/Caret.h"
 #include "script/core/MessageState.h"
+#include "script/core/SaveData.h"
 #include "script/core/Velmora.h"
 #include "script/variables/ListSplit.h"
 
@@ -98,9 +99,9 @@ void CVelmora::TagDebugReload(CScriptBlock&, bool)
 
 void CVelmora::TagReset(CScriptBlock&, bool)
 {
-    // The global save data is to be written here, unconditionally, before the start: that
-    // waits for the save-data object (WriteGlobalData), which the core does not have yet.
+    // What the game read and its global values go to their files before everything starts over.
     // A boot script that no longer loads leaves the caret on nothing: the run then ends.
+    saveData->WriteGlobalData(true);
     Start();
     // What was on the screen fades into the emptied tree; the fade's end shows it and lets
     // the boot script run.

@@ -37,7 +37,9 @@ class CVelmoraVariables;
 class CStage;
 class CTweenQueue;
 class CSoundLoaders;
+class CSaveData;
 class CSoundManager;
+struct CSnapshot;
 class CVideo;
 class ISoundPlayerFactory;
 class IEngineInput;
@@ -129,6 +131,13 @@ public:
     CSoundRecord& GetSoundRecord() { return soundRecord; }
     // The pages read so far, their page-turn effects and the stack view (saved with a game).
     CBackLog& GetBackLog() { return *backlog; }
+    // The save files (SaveData.h) and the automatic save mode: 0 off, 1 at the exit, 2 also at
+    // every click wait and stop.
+    CSaveData& GetSaveData() { return *saveData; }
+    int GetAutosaveMode() const { return autosaveMode; }
+    // The save when the game ends without the script asking (the window closed by the system,
+    // the frame limit): the automatic slot when automatic saving is on, then the global files.
+    void AutoSaveOnExit();
 
     // The graphics system for the window: the stage with its renderer (software when forced
     // or when the hardware renderer cannot start). True when no renderer starts.
@@ -184,6 +193,8 @@ public:
 
 private:
     class CBlockRun;
+    // Snapshots are made from and given back to the engine's state (SaveData.cpp, CoreSave.cpp).
+    friend class CSaveData;
 
     // The frame step (CoreUpdate.cpp).
     bool RunPass();
@@ -205,6 +216,25 @@ private:
     void TraceTag(const CScriptBlock& block, const CScriptBlock& evaluated);
     void ResetState();
     void ClearLayerTree();
+    // Everything Start does before loading the boot script (a load starts from here too).
+    void ResetToStart();
+
+    // Save data (CoreSave.cpp): the save tags, the state a snapshot holds and its restoring.
+    void RegisterSaveTags();
+    void TagSave(CScriptBlock& block, bool restoring);
+    void TagLoad(CScriptBlock& block, bool restoring);
+    void TagAutoSave(CScriptBlock& block, bool restoring);
+    bool RunSaveVarForm(const CScriptBlock::Attributes& attributes);
+    // The already-read marks as script name to the indexes read, and back.
+    std::map<std::string, std::set<int32_t>> GetAlreadyReadRecord() const;
+    void SetAlreadyReadRecord(const std::map<std::string, std::set<int32_t>>& record);
+    void CaptureSnapshot(CSnapshot& snapshot);
+    // True when the snapshot cannot be used (a script it names does not load); the game is then
+    // as it was.
+    bool RestoreSnapshot(CSnapshot& snapshot, const std::string& file);
+    void RepairCallStack();
+    void ReplayMessagePages(const CSnapshot& snapshot);
+    void ReplayLayers(const CSnapshot& snapshot);
 
     // Every use of the variable store goes through these (CoreVariables.cpp).
     std::string Evaluate(const std::string& expression);
@@ -494,6 +524,8 @@ private:
     int currentBgm = 0, previousBgm = 0;
     std::map<std::string, int> seChannels;
     CSoundRecord soundRecord;
+    std::unique_ptr<CSaveData> saveData;
+    int autosaveMode = 0;
 
     // The text input slots; null until the first text input tag.
     std::shared_ptr<CTextInputState> textInput;

@@ -6,6 +6,7 @@
 #include "files/pack/PackCache.h"
 #include "files/pack/VelmoraPackFile.h"
 #include "tools/pack/PackWriter.h"
+#include "script/core/SaveData.h"
 #include "tests/lua/LuaHarness.h"
 
 namespace {
@@ -197,5 +198,29 @@ TEST(LuaHostTest, RestartClearsHookNamesAndKeepsTheState)
     // A restoring run replays tags past the filter.
     game.core.ExecuteTag(block, true);
     EXPECT_EQ(game.CountLog("filtered"), 1);
+}
+
+// onSave runs before a save is written; onLoad, restored with the snapshot, runs for the global
+// file, the system file and the snapshot, in that order. A hook that fails is logged and dropped.
+TEST(LuaHostTest, SaveAndLoadHooks)
+{
+    CDynamicVariables::GetInstance().SetString("SaveDataPath", "");
+    CLuaHarness game;
+    ASSERT_FALSE(game.Run("calls = '' function saved(o, t) calls = calls .. 'save ' .. t.file .. ';' end\n"
+                          "function loaded(o, t) calls = calls .. 'load ' .. t.file .. ';' end\n"
+                          "function broken(o, t) error('load hook broke') end\n"
+                          "o:setEventHandler({onSave = 'saved', onLoad = 'loaded'})"));
+    CSaveData& data = game.core.GetSaveData();
+    data.WriteGlobalData(true);
+    ASSERT_FALSE(data.Save("a.dat", false));
+    ASSERT_FALSE(data.Load("a.dat"));
+    EXPECT_FALSE(game.Run("assert(calls == 'save a.dat;load saveg.dat;load system.dat;load a.dat;', calls)"))
+        << game.Host().GetLastError();
+    EXPECT_EQ(game.core.GetLuaHook(CVelmora::ON_LOAD), "loaded");
+    game.core.SetLuaHook(CVelmora::ON_LOAD, "broken");
+    ASSERT_FALSE(data.Load("system.dat"));
+    ASSERT_FALSE(data.Load("system.dat"));
+    EXPECT_EQ(game.CountLog("[Lua] onLoad broken: "), 1);
+    EXPECT_EQ(game.core.GetLuaHook(CVelmora::ON_LOAD), "");
 }
 }
