@@ -263,12 +263,7 @@ bool CVelmora::RestoreSnapshot(CSnapshot& s, const std::string& file)
         reader.ReadObject(1, *variables);
         variables->SetGlobalChanged(false);
     }
-    SetVariable("s.bgmvol", 1000);
-    SetVariable("s.sevol", 1000);
-    SetVariable("s.automodewait", 1000);
-    saveData->Load(CSaveData::GLOBAL_FILE);
-    saveData->Load(CSaveData::SYSTEM_FILE);
-    PublishSystemVariables();
+    ReadGlobalFiles();
     // The mode variables follow the restored modes, not the system file written before the load.
     SetVariable(SystemVariables::AUTOMODE, automode ? 1 : 0);
     SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);

@@ -80,15 +80,22 @@ void CVelmora::ResetToStart()
     caret->file = boot;
     debugMode = config.GetInt("ini.DebugMode");
     debugLevel = config.GetInt("ini.DebugLevel");
+    ReadGlobalFiles();
+    // Skipping outlives a restart: its variables say so (automode is off, as published).
+    SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
+    SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
+}
+
+// The volumes and the automode delay start at their defaults, then the global and system
+// save files bring back what the player set.
+void CVelmora::ReadGlobalFiles()
+{
     SetVariable("s.bgmvol", 1000);
     SetVariable("s.sevol", 1000);
     SetVariable("s.automodewait", 1000);
     saveData->Load(CSaveData::GLOBAL_FILE);
     saveData->Load(CSaveData::SYSTEM_FILE);
     PublishSystemVariables();
-    // Skipping outlives a restart: its variables say so (automode is off, as published).
-    SetVariable(SystemVariables::COMMAND_SKIP, commandSkip ? 1 : 0);
-    SetVariable(SystemVariables::CONTROL_SKIP, controlSkip ? 1 : 0);
 }
 
 void CVelmora::ResetState()

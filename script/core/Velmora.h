@@ -218,6 +218,8 @@ private:
     void ClearLayerTree();
     // Everything Start does before loading the boot script (a load starts from here too).
     void ResetToStart();
+    // The volume defaults, then the global and system save files over them.
+    void ReadGlobalFiles();
 
     // Save data (CoreSave.cpp): the save tags, the state a snapshot holds and its restoring.
     void RegisterSaveTags();

@@ -9,37 +9,13 @@
 #include <iterator>
 
 #include "tests/support/RunEngine.h"
+#include "tests/support/SquareWave.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 const int RATE = 44100;
 const int AMPLITUDE = 8000;
-
-void Put(std::string& out, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-// A mono 16-bit square wave of 441 Hz, 200 ms: the music only sounds on as a loop.
-std::string SquareWave()
-{
-    const uint32_t frames = RATE / 5;
-    std::string wav = "RIFF";
-    Put(wav, 36 + frames * 2, 4);
-    wav += "WAVEfmt ";
-    Put(wav, 16, 4);
-    Put(wav, 1, 2);
-    Put(wav, 1, 2);
-    Put(wav, RATE, 4);
-    Put(wav, RATE * 2, 4);
-    Put(wav, 2, 2);
-    Put(wav, 16, 2);
-    wav += "data";
-    Put(wav, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i) Put(wav, static_cast<uint16_t>(i % 100 < 50 ? AMPLITUDE : -AMPLITUDE), 2);
-    return wav;
-}
 
 std::string ReadBytes(const std::string& path)
 {
@@ -90,7 +66,7 @@ TEST(SaveScenario, AGameClosedAtAClickWaitComesBackWhole)
     CTempFolder game;
     game.Write("system.ini", "[WINDOWS]\nWIDTH=96\nHEIGHT=40\nCHARSET=utf-8\nDEBUG_MODE=1\nDEBUG_LEVEL=1\n");
     game.Write("main.iet", ROUND_TRIP_GAME);
-    game.Write("tone.wav", SquareWave());
+    game.Write("tone.wav", SquareWave(200, AMPLITUDE));
     game.Write("first.txt", "4 shot first.png\n");
     CRunResult first = RunVelmora({game.Path(), "-headless", "-frames", "10", "-drive", game / "first.txt"});
     ASSERT_EQ(first.status, 0) << first.out << first.err;

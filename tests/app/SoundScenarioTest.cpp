@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/RunEngine.h"
+#include "tests/support/SquareWave.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,31 +19,6 @@ namespace {
 const int RATE = 44100;
 const int WINDOW = RATE / 10;   // 100 ms
 const int AMPLITUDE = 8000;
-
-void Put(std::string& out, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-// A mono 16-bit square wave of 441 Hz, so every 100 ms window holds whole periods.
-std::string SquareWave(int milliseconds)
-{
-    const uint32_t frames = RATE / 1000 * milliseconds;
-    std::string wav = "RIFF";
-    Put(wav, 36 + frames * 2, 4);
-    wav += "WAVEfmt ";
-    Put(wav, 16, 4);
-    Put(wav, 1, 2);
-    Put(wav, 1, 2);
-    Put(wav, RATE, 4);
-    Put(wav, RATE * 2, 4);
-    Put(wav, 2, 2);
-    Put(wav, 16, 2);
-    wav += "data";
-    Put(wav, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i) Put(wav, static_cast<uint16_t>(i % 100 < 50 ? AMPLITUDE : -AMPLITUDE), 2);
-    return wav;
-}
 
 // One channel (0 left, 1 right) of a capture (44100 Hz 16-bit stereo).
 std::vector<int16_t> Channel(const std::string& path, int channel)
@@ -78,8 +54,8 @@ CCapture RunGame(const std::string& script, const std::vector<std::string>& extr
     CTempFolder game;
     game.Write("system.ini", "[WINDOWS]\nCHARSET=utf-8\nDEBUG_MODE=1\nDEBUG_LEVEL=1\n");
     game.Write("main.iet", script);
-    game.Write("tone.wav", SquareWave(2000));
-    game.Write("short.wav", SquareWave(500));
+    game.Write("tone.wav", SquareWave(2000, AMPLITUDE));
+    game.Write("short.wav", SquareWave(500, AMPLITUDE));
     std::vector<std::string> arguments{game.Path(), "-headless", "-audio-out", game / "out.wav"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     if (!drive.empty()) {
