@@ -111,6 +111,29 @@ TEST(SaveData, LoadBringsBackPageLayersVariablesAndPosition)
     EXPECT_EQ(game.Characters(), characters);
 }
 
+TEST(SaveData, AnMjaLayerPlaysAgainAfterALoad)
+{
+    const std::string mja = ReadBytes(std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/video/anim.mja");
+    ASSERT_FALSE(mja.empty());
+    CSaveGame game(CFiles{{"main.iet", "[video id=mv file=anim.mja loop=1]\n[flip]\n[save file=v.dat]\n[stop]\n"},
+                          {"anim.mja", mja}});
+    game.Frame();
+    for (const char* name : {"lydel", "flip"}) {
+        CScriptBlock block(name, 1);
+        block.Set("id", "mv");
+        game.Core().ExecuteTag(block, false);
+    }
+    ASSERT_EQ(game.Core().GetStage()->GetRoot()->Find("mv"), nullptr);
+
+    game.LoadTag("v.dat");
+    game.Frame(3);
+    auto layer = std::dynamic_pointer_cast<CVelmoraLayer>(game.Core().GetStage()->GetRoot()->Find("mv"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->GetAttachment(), nullptr);
+    EXPECT_TRUE(layer->IsAttachmentBusy()) << "the looping animation runs again";
+    EXPECT_EQ(game.Core().GetLayerRecord().GetPaths().count("mv"), 1u);
+}
+
 TEST(SaveData, FileHeaderAndAutomaticSaves)
 {
     CSaveGame game(CFiles{{"main.iet", "[autosave allow=2][var name=g.a data=1][@]\n[autosave allow=7][stop]\n"}});
