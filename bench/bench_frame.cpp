@@ -9,13 +9,12 @@
 #include <memory>
 
 #include "bench/OpenGlWindow.h"
+#include "bench/SoftwareWindow.h"
 #include "bench/scene/ReferenceScene.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
-#include "graphics/GdiRenderer.h"
 #include "graphics/RendererChoice.h"
 #include "platform/IPlatform.h"
-#include "platform/headless/HeadlessWindow.h"
 
 namespace {
 const int WIDTH = 1280;
@@ -48,13 +47,9 @@ void RunScene(benchmark::State& state, const std::shared_ptr<IGraphicsRenderer>&
 
 void BM_SoftwareFrame(benchmark::State& state)
 {
-    CHeadlessWindow window;
-    window.Create(0, 0, WIDTH, HEIGHT, {}, "");
-    auto renderer = std::make_shared<CGdiRenderer>();
-    if (renderer->Init(window)) {
-        state.SkipWithError("the software renderer did not start");
-        return;
-    }
+    CSoftwareWindow screen(state, WIDTH, HEIGHT);
+    if (!screen.renderer) return;
+    const std::shared_ptr<IGraphicsRenderer>& renderer = screen.renderer;
     RunScene(state, renderer, true);
 }
 BENCHMARK(BM_SoftwareFrame)->ArgName("frame")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

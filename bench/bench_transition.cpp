@@ -19,16 +19,15 @@
 
 #include "bench/FrameCopy.h"
 #include "bench/OpenGlWindow.h"
+#include "bench/SoftwareWindow.h"
 #include "bench/scene/ReferencePictures.h"
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/Blend.h"
-#include "graphics/GdiRenderer.h"
 #include "graphics/MemorySurface.h"
 #include "graphics/RendererChoice.h"
 #include "graphics/RuleMask.h"
 #include "platform/IPlatform.h"
-#include "platform/headless/HeadlessWindow.h"
 
 namespace {
 const int WIDTH = 1280;
@@ -120,13 +119,9 @@ void RunTransition(benchmark::State& state, const std::shared_ptr<IGraphicsRende
 
 void BM_SoftwareRuleFrame(benchmark::State& state)
 {
-    CHeadlessWindow window;
-    window.Create(0, 0, WIDTH, HEIGHT, {}, "");
-    auto renderer = std::make_shared<CGdiRenderer>();
-    if (renderer->Init(window)) {
-        state.SkipWithError("the software renderer did not start");
-        return;
-    }
+    CSoftwareWindow screen(state, WIDTH, HEIGHT);
+    if (!screen.renderer) return;
+    const std::shared_ptr<IGraphicsRenderer>& renderer = screen.renderer;
     if (state.range(0)) RunTransition(state, renderer, true);
     else RunPlain(state, renderer, true);
 }
