@@ -27,6 +27,7 @@ SYSTEM_INI = {        # the log at levels 0-1 goes to standard output, where the
 }
 FORCED = ("DEBUG_MODE", "DEBUG_LEVEL")
 
+UNREACHED = re.compile(r"^velmora: drive file line \d+: the run ended after \d+ frames, before \"\d+ click ")
 FENCE = re.compile(r"^ {0,3}(`{3,}|~{3,})\s*(.*)$")
 
 
@@ -156,7 +157,9 @@ def run_example(engine, assets, example):
         except subprocess.TimeoutExpired:
             return f"still running after {TIME_LIMIT} s", ""
         log = run.stdout.decode("utf-8", "replace")
-        errors = run.stderr.decode("utf-8", "replace")
+        # The clicks that a short example never reached are listed there too: not worth showing.
+        errors = "".join(line for line in run.stderr.decode("utf-8", "replace").splitlines(True)
+                         if not UNREACHED.match(line))
         shown = "--- log (standard output):\n" + log + "--- standard error:\n" + errors
         if run.returncode != 0:
             return f"exit status {run.returncode}", shown
@@ -174,7 +177,7 @@ def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__)
         return 2
-    engine, page, assets = sys.argv[1:4]
+    engine, page, assets = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     root = sys.argv[4] if len(sys.argv) == 5 else os.getcwd()
     shown_page = os.path.relpath(page, root)
     try:
