@@ -6,8 +6,10 @@
 Every fenced block whose info string starts with `iet` is a whole scenario: it is written as
 main.iet into a scratch game folder holding the files of ASSETS_DIR and a system.ini, and the
 engine plays it headless for FRAMES frames while a drive file clicks now and then. The run
-fails when it exits non-zero or when its log (levels 0 and 1: errors, warnings and what the
-example prints on purpose) differs from the `output` block after the example (none: empty).
+fails when it exits non-zero or when its standard output (the log at levels 0 and 1: errors,
+warnings and what the example prints on purpose; and the drive file's `var` lines) differs
+from the `output` block after the example (none: empty). A `drive` block after the example
+replaces the clicks.
 Blocks with `file=NAME` in the info string are written into the folder of the next example
 that runs; a `file=system.ini` block's keys are laid over the harness's own. `iet no-run`
 blocks are shown but not run.
@@ -74,6 +76,7 @@ class Example:
         self.block = block
         self.files = files        # name -> text, written beside main.iet
         self.output = None        # the lines the log must hold, or None for none
+        self.drive = None         # the example's own drive file, or None for the clicks
 
 
 def collect_examples(path, blocks):
@@ -88,10 +91,10 @@ def collect_examples(path, blocks):
                 raise SyntaxError(f"{path}:{block.line}: {name} would leave the game folder")
             pending[name] = block.text
             continue
-        if block.language == "output":
-            if last is None or last.output is not None:
-                raise SyntaxError(f"{path}:{block.line}: an output block must follow a running iet block")
-            last.output = block.text
+        if block.language in ("output", "drive"):
+            if last is None or getattr(last, block.language) is not None:
+                raise SyntaxError(f"{path}:{block.line}: a {block.language} block must follow a running iet block")
+            setattr(last, block.language, block.text)
             continue
         if block.language != "iet":
             continue
@@ -145,7 +148,7 @@ def run_example(engine, assets, example):
             with open(target, "w", encoding="utf-8") as f:
                 f.write(text)
         with open(os.path.join(scratch, "drive.txt"), "w") as f:
-            f.write(drive_file(keys))
+            f.write(example.drive if example.drive is not None else drive_file(keys))
         home = os.path.join(scratch, "home")
         os.mkdir(home)
         env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"))

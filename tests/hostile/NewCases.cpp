@@ -12,7 +12,7 @@ void ExpectGamePlays(const CTempFolder& f)
 {
     f.Write("drive.txt",
         "10 click 320 100\n"   // anywhere: the welcome page's click wait
-        "30 click 100 330\n"   // the link on the second line of the next page
+        "30 click 100 346\n"   // the link on the second line of the next page
         "50 var choice\n"
         "52 quit\n");
     CRunResult run = RunProgram(BuiltProgram("velmora"), {f / "games/first", "-headless", "-drive", f / "drive.txt"},

@@ -42,10 +42,13 @@ const char* const NEW_GAME_MAIN_IET = R"(; main.iet: the first scenario of the g
 *start
 Welcome to your new game. Click to go on.[@]
 [rp]
-; A choice: each link jumps to a label (a line beginning with "*") when it is clicked.
+; A choice: each link jumps to a label (a line beginning with "*") when it is clicked. The
+; links are drawn in light blue.
 Which way?[rt]
+[font color=a0e0ff]
 [link label=left]The path to the left[/link][rt]
 [link label=right]The path to the right[/link]
+[/font]
 [stop]
 
 *left
