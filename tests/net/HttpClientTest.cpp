@@ -118,6 +118,21 @@ TEST_F(HttpClientTest, GetFollowsRedirectsToTheirLocation)
     EXPECT_EQ(foreign->GetErrorCode(), CHttpSocket::BAD_REDIRECT);
 }
 
+TEST_F(HttpClientTest, WaitingForAnAnswerNeverBlocks)
+{
+    // The server takes the request and never answers: a blocking read would hang here.
+    auto http = CHttpSocket::ForUrl(server.Url("/stall"));
+    ASSERT_FALSE(http->Get("/stall"));
+    for (int round = 0; http->IsSending() && round < 5000; ++round) {
+        ASSERT_FALSE(http->Pump());
+        poll(nullptr, 0, 1);
+    }
+    ASSERT_FALSE(http->IsSending());
+    for (int round = 0; round < 50; ++round) ASSERT_FALSE(http->Receive());
+    EXPECT_FALSE(http->IsComplete());
+    EXPECT_EQ(http->GetPhase(), CHttpResponseParser::IDLE);
+}
+
 TEST_F(HttpClientTest, MalformedOrCutAnswersFailWithTheirCode)
 {
     const std::string ok = "HTTP/1.1 200 OK\r\n";

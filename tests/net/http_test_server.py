@@ -14,6 +14,7 @@ Paths:
   /loop                     302 to /loop, for ever
   /dribble?body=B           the whole response one byte at a time, 1 ms apart
   /raw?hex=H                the bytes H (hexadecimal) as they stand, then the connection closes
+  /stall                    no answer; the connection stays open until the client closes it
 """
 import argparse
 import socket
@@ -101,6 +102,9 @@ class Handler(socketserver.BaseRequestHandler):
                 time.sleep(0.001)
         elif path == "/raw":
             send(bytes.fromhex(query["hex"]))
+        elif path == "/stall":
+            self.request.settimeout(30)
+            self.request.recv(1)
         else:
             send(response("404 Not Found", b"no such path"))
 
