@@ -16,6 +16,8 @@ packages=(
   python3
   # the debug server tests: a real HTTP client and a headless browser
   curl chromium
+  # the HTTP client: TLS, and the test servers with their certificates
+  libssl-dev openssl python3
 )
 
 missing=()
