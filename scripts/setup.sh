@@ -12,12 +12,12 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libgl-dev
   # tests, fuzzers and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth fonts-ipafont fonts-dejavu-core
-  # the documentation's examples (tests/docs/run-doc.py)
+  # the documentation's examples (tests/docs/run-doc.py) and the HTTP test servers
   python3
   # the debug server tests: a real HTTP client and a headless browser
   curl chromium
-  # the HTTP client: TLS, and the test servers with their certificates
-  libssl-dev openssl python3
+  # the HTTP client: TLS, and the test servers' certificates
+  libssl-dev openssl
 )
 
 missing=()
