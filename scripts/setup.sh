@@ -12,6 +12,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libgl-dev
   # tests, fuzzers and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth fonts-ipafont fonts-dejavu-core
+  # the documentation's examples (tests/docs/run-doc.py)
+  python3
   # the debug server tests: a real HTTP client and a headless browser
   curl chromium
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs run-doc.py on fixtures/faults.md and checks that it reports each faulty example by
-its line (and only those), shows the log, passes the others and skips `no-run` blocks.
+its line (and only those), shows the log, passes the others (with extra files and their own
+drive files) and skips `no-run` blocks.
 
     check-runner.py ENGINE TESTS_DOCS_DIR ASSETS_DIR
 """
@@ -18,7 +19,7 @@ expected = [
     "no_such_tag_here",                         # the log is shown
     "fixtures/faults.md:28: the example fails: the log differs from the output block",
     "main.iet(1): debugprint other",
-    "fixtures/faults.md: 3 of 5 examples pass",  # the no-run block is not counted
+    "fixtures/faults.md: 4 of 6 examples pass",  # the no-run block is not counted
 ]
 faults = [line for line in report.splitlines() if "the example fails" in line]
 problems = [f"missing: {text}" for text in expected if text not in report]

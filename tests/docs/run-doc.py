@@ -6,8 +6,10 @@
 Every fenced block whose info string starts with `iet` is a whole scenario: it is written as
 main.iet into a scratch game folder holding the files of ASSETS_DIR and a system.ini, and the
 engine plays it headless for FRAMES frames while a drive file clicks now and then. The run
-fails when it exits non-zero or when its log (levels 0 and 1: errors, warnings and what the
-example prints on purpose) differs from the `output` block after the example (none: empty).
+fails when it exits non-zero or when its standard output (the log at levels 0 and 1: errors,
+warnings and what the example prints on purpose; and the drive file's `var` lines) differs
+from the `output` block after the example (none: empty). A `drive` block after the example
+replaces the clicks.
 Blocks with `file=NAME` in the info string are written into the folder of the next example
 that runs; a `file=system.ini` block's keys are laid over the harness's own. `iet no-run`
 blocks are shown but not run.
@@ -27,6 +29,7 @@ SYSTEM_INI = {        # the log at levels 0-1 goes to standard output, where the
 }
 FORCED = ("DEBUG_MODE", "DEBUG_LEVEL")
 
+UNREACHED = re.compile(r"^velmora: drive file line \d+: the run ended after \d+ frames, before \"\d+ click ")
 FENCE = re.compile(r"^ {0,3}(`{3,}|~{3,})\s*(.*)$")
 
 
@@ -73,6 +76,7 @@ class Example:
         self.block = block
         self.files = files        # name -> text, written beside main.iet
         self.output = None        # the lines the log must hold, or None for none
+        self.drive = None         # the example's own drive file, or None for the clicks
 
 
 def collect_examples(path, blocks):
@@ -87,10 +91,10 @@ def collect_examples(path, blocks):
                 raise SyntaxError(f"{path}:{block.line}: {name} would leave the game folder")
             pending[name] = block.text
             continue
-        if block.language == "output":
-            if last is None or last.output is not None:
-                raise SyntaxError(f"{path}:{block.line}: an output block must follow a running iet block")
-            last.output = block.text
+        if block.language in ("output", "drive"):
+            if last is None or getattr(last, block.language) is not None:
+                raise SyntaxError(f"{path}:{block.line}: a {block.language} block must follow a running iet block")
+            setattr(last, block.language, block.text)
             continue
         if block.language != "iet":
             continue
@@ -144,7 +148,7 @@ def run_example(engine, assets, example):
             with open(target, "w", encoding="utf-8") as f:
                 f.write(text)
         with open(os.path.join(scratch, "drive.txt"), "w") as f:
-            f.write(drive_file(keys))
+            f.write(example.drive if example.drive is not None else drive_file(keys))
         home = os.path.join(scratch, "home")
         os.mkdir(home)
         env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"))
@@ -156,7 +160,9 @@ def run_example(engine, assets, example):
         except subprocess.TimeoutExpired:
             return f"still running after {TIME_LIMIT} s", ""
         log = run.stdout.decode("utf-8", "replace")
-        errors = run.stderr.decode("utf-8", "replace")
+        # The clicks that a short example never reached are listed there too: not worth showing.
+        errors = "".join(line for line in run.stderr.decode("utf-8", "replace").splitlines(True)
+                         if not UNREACHED.match(line))
         shown = "--- log (standard output):\n" + log + "--- standard error:\n" + errors
         if run.returncode != 0:
             return f"exit status {run.returncode}", shown
@@ -174,7 +180,7 @@ def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__)
         return 2
-    engine, page, assets = sys.argv[1:4]
+    engine, page, assets = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     root = sys.argv[4] if len(sys.argv) == 5 else os.getcwd()
     shown_page = os.path.relpath(page, root)
     try:
