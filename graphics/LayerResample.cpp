@@ -35,6 +35,7 @@ struct CSampler {
     CPixels mask;      // base null: no mask
     bool opaque;       // BITS_24 image: its fourth byte is no alpha, every pixel counts as 255
     bool smooth;
+    bool fillAlpha;    // an opaque image copied into a 32-bit picture: its pixels get alpha 255
     int outBytes;
 
     void Sample(int64_t X, int64_t Y, uint8_t* out) const;
@@ -76,12 +77,18 @@ void CSampler::Sample(int64_t X, int64_t Y, uint8_t* out) const
         const uint8_t* p01 = image.At(qx, qy + 1);
         const uint8_t* p11 = image.At(qx + 1, qy + 1);
         for (int i = 0; i < image.bytes; i++) out[i] = w.Mix(p00, p10, p01, p11, i);
-        if (!mask.base) return;
+        if (!mask.base) {
+            if (fillAlpha) out[3] = 255;
+            return;
+        }
         if (!opaque) alpha = out[3];
         maskValue = w.Mix(mask.At(qx, qy), mask.At(qx + 1, qy), mask.At(qx, qy + 1), mask.At(qx + 1, qy + 1), maskByte);
     } else {
         std::memcpy(out, image.At(sx, sy), image.bytes);
-        if (!mask.base) return;
+        if (!mask.base) {
+            if (fillAlpha) out[3] = 255;
+            return;
+        }
         if (!opaque) alpha = out[3];
         maskValue = mask.At(sx, sy)[maskByte];
     }
@@ -153,7 +160,12 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
     clipped = !(destination == whole);
 
     auto copy = std::make_shared<CSurface>();
-    const ISurface::PIXEL_BITS bits = usableMask ? ISurface::BITS_32 : image->GetPixelBits();
+    // A turned or sheared picture leaves corners of its bounding box uncovered; an opaque
+    // (24-bit) picture needs an alpha channel then, or those corners would draw black.
+    const bool opaque = image->GetPixelBits() == ISurface::BITS_24;
+    const bool uncoveredCorners = world.b != 0 || world.c != 0;
+    const ISurface::PIXEL_BITS bits =
+        usableMask || (opaque && uncoveredCorners) ? ISurface::BITS_32 : image->GetPixelBits();
     cachedImage.reset();
     if (copy->Create(destination.GetWidth(), destination.GetHeight(), bits, 0)) return;
 
@@ -174,8 +186,8 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
     CSurfaceLock copyLock(*copy);
     std::unique_ptr<CSurfaceLock> maskLock;
     if (usableMask) maskLock = std::make_unique<CSurfaceLock>(*usableMask);
-    CSampler sampler{left, top, right, bottom, PixelsOf(*image), {}, image->GetPixelBits() == ISurface::BITS_24,
-        smooth, copy->GetBytesPerPixel()};
+    CSampler sampler{left, top, right, bottom, PixelsOf(*image), {}, opaque, smooth,
+        opaque && bits == ISurface::BITS_32, copy->GetBytesPerPixel()};
     if (usableMask) sampler.mask = PixelsOf(*usableMask);
     if (!sampler.image.base || (usableMask && !sampler.mask.base)) return;
 

@@ -193,6 +193,21 @@ TEST_F(CLayerFixture, MirroredLayerKeepsItsPlaceAndEveryColumn)
     for (int x = 0; x < 4; x++) EXPECT_EQ(PixelAt(*cached, x, 0), pixels[3 - x]) << x;
 }
 
+TEST_F(CLayerFixture, TurnedOpaqueLayerLeavesTheCornersOfItsBoxUncovered)
+{
+    NewLayer(Opaque(8, 6, std::vector<uint32_t>(48, 0xFFFFFFFFu)))->Draw(CMatrix2D(), 255);
+    auto layer = NewLayer(Opaque(4, 4, std::vector<uint32_t>(16, 0xFFFF0000u)));
+    layer->SetLeft(4);
+    layer->SetRotate(45);
+    layer->Draw(CMatrix2D(), 255);
+    const CRect box = layer->GetDestinationRect();
+    ASSERT_GT(box.GetWidth(), 4);
+    // The box's corner lies outside the turned square: the white under it stays.
+    EXPECT_EQ(PixelAt(Screen(), box.GetX(), box.GetY()) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(Screen(), box.GetRight(), box.GetY()) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(Screen(), 4, 2) & 0xFFFFFFu, 0xFF0000u);
+}
+
 TEST_F(CLayerFixture, MaskScalesAlpha)
 {
     struct Case {
