@@ -4,6 +4,7 @@
 #include "script/core/BlockRun.h"
 
 #include <atomic>
+#include <charconv>
 
 #include "script/core/Caret.h"
 #include "script/variables/VelmoraVariables.h"
@@ -81,8 +82,16 @@ CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlo
             const std::string& source = block.GetAttributes().begin()[static_cast<ptrdiff_t>(expression.attribute)].second;
             result = variables->Compute(std::string_view(source).substr(expression.dollars));
         }
-        if (result) value = result->ToString();
-        else value.clear();
+        if (!result) {
+            value.clear();
+        } else if (result->IsString()) {
+            value = result->ToString();
+        } else {
+            // Written straight into the kept buffer: no text is made for the value itself.
+            char digits[16];
+            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, result->ToInt());
+            value.assign(digits, written.ptr);
+        }
         for (size_t k = 1; k < expression.dollars; ++k) value = Evaluate(value);
     }
     return *working;

@@ -118,10 +118,15 @@ bool CVelmora::RunNextBlock()
     }
     int index = caret->index;
     CScriptBlock& stored = (*blocks)[index];
-    // Unread text ends command skip, whose out block may move the script elsewhere.
-    const std::string file = caret->file;
-    TrackAlreadyRead(*cursorRead, index, stored);
-    if (caret->file != file || caret->index != index || caret->status != RUN) return true;
+    // Unread text ends command skip, whose out block may move the script elsewhere. Only a
+    // running command skip can end, so only then is the position kept and compared.
+    if (commandSkip) {
+        const std::string file = caret->file;
+        TrackAlreadyRead(*cursorRead, index, stored);
+        if (caret->file != file || caret->index != index || caret->status != RUN) return true;
+    } else {
+        TrackAlreadyRead(*cursorRead, index, stored);
+    }
     ++caret->index;
     ExecuteTag(stored, false);
     return caret->status == RUN;

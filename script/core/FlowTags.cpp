@@ -9,14 +9,32 @@
 #include "script/variables/ListSplit.h"
 
 namespace {
+// Numbers the interpreter reads at every run (jump indexes, condition results) are nearly
+// always a few plain digits: those are read here, the rest by the C library as before.
+bool ReadPlainDigits(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 9) return false;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    value = number;
+    return true;
+}
+
 int AttributeNumber(const CScriptBlock& block, const char* name)
 {
-    return std::atoi(block.Get(name).c_str());
+    const std::string& text = block.Get(name);
+    int value = 0;
+    return ReadPlainDigits(text, value) ? value : std::atoi(text.c_str());
 }
 
 // "0" is false; anything else, including an empty value, is true.
 bool NumberIsZeroOrText(const std::string& text)
 {
+    int plain = 0;
+    if (ReadPlainDigits(text, plain)) return plain == 0;
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
     return end == text.c_str() || value == 0;

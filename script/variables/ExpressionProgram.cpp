@@ -74,6 +74,9 @@ bool CExpressionProgram::FetchName(const COperand& operand, CVariables& store, s
     }
     if (operand.failsAfter) return false;
     if (const CVariant* found = store.Find(*name)) {
+        // Worked out on the stored value, so that its later reads (and this copy) have them.
+        found->ToInt();
+        found->IsNumeric();
         value = *found;
     } else {
         store.SetInt(*name, 0);

@@ -1,10 +1,29 @@
 // The plain variable map: lookups, writes and the erase rules.
 #include "script/variables/Variables.h"
 
+namespace {
+size_t NameHash(std::string_view name)
+{
+    size_t hash = name.size();
+    for (char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash ^ (hash >> 7);
+}
+}
+
 const CVariant* CVariables::Find(const std::string& name) const
 {
+    const Map::value_type* entry = Lookup(name);
+    return entry ? &entry->second : nullptr;
+}
+
+const CVariables::Map::value_type* CVariables::Lookup(std::string_view name) const
+{
+    const Map::value_type*& slot = remembered[NameHash(name) % REMEMBERED_COUNT];
+    if (slot && slot->first == name) return slot;
     auto it = values.find(name);
-    return it == values.end() ? nullptr : &it->second;
+    if (it == values.end()) return nullptr;
+    slot = &*it;
+    return slot;
 }
 
 int32_t CVariables::GetInt(const std::string& name) const
@@ -21,16 +40,19 @@ std::string CVariables::GetString(const std::string& name) const
 
 void CVariables::SetInt(const std::string& name, int32_t value)
 {
-    values[name].SetInt(value);
+    if (Map::value_type* entry = Lookup(name)) entry->second.SetInt(value);
+    else values[name].SetInt(value);
 }
 
 void CVariables::SetString(const std::string& name, const std::string& value)
 {
-    values[name].SetString(value);
+    if (Map::value_type* entry = Lookup(name)) entry->second.SetString(value);
+    else values[name].SetString(value);
 }
 
 void CVariables::Erase(const std::string& name)
 {
+    ForgetLookups();
     if (name.empty()) {
         values.clear();
         return;

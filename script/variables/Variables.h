@@ -2,10 +2,12 @@
 // Arrays are a naming convention on top: "a.size" holds the count, "a.0", "a.1"... the elements.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "script/variables/Variant.h"
 
@@ -15,6 +17,14 @@ public:
 
     CVariables() = default;
     virtual ~CVariables() = default;
+    // A copy takes the values; the lookups it remembers point into its own map only.
+    CVariables(const CVariables& other) : values(other.values) {}
+    CVariables& operator=(const CVariables& other)
+    {
+        values = other.values;
+        ForgetLookups();
+        return *this;
+    }
 
     // The value, or nullptr when the name is absent.
     virtual const CVariant* Find(const std::string& name) const;
@@ -35,6 +45,20 @@ public:
 protected:
     // The range of variables whose names begin with `prefix`.
     std::pair<Map::const_iterator, Map::const_iterator> PrefixRange(const std::string& prefix) const;
+    // The entry of `name`, or nullptr when absent. Scripts read and write the same few names
+    // over and over: a small table of recent entries answers most lookups with one compare
+    // instead of a walk down the tree.
+    const Map::value_type* Lookup(std::string_view name) const;
+    Map::value_type* Lookup(std::string_view name)
+    {
+        return const_cast<Map::value_type*>(static_cast<const CVariables*>(this)->Lookup(name));
+    }
+    // Must follow every removal from `values` (adding keeps the remembered entries valid).
+    void ForgetLookups() const { remembered.fill(nullptr); }
 
     Map values;
+
+private:
+    static const size_t REMEMBERED_COUNT = 64;
+    mutable std::array<const Map::value_type*, REMEMBERED_COUNT> remembered{};
 };

@@ -1,6 +1,8 @@
 // Conversions between the integer and the text form of a scenario value.
 #include "script/variables/Variant.h"
 
+#include <charconv>
+
 namespace {
 int DigitValue(char c, int base)
 {
@@ -22,36 +24,27 @@ bool BeginsWithHexPrefix(const char* p)
 }
 }
 
-const std::string& CVariant::ToString() const
+void CVariant::FormatText() const
 {
-    if (!isString && !cacheValid) {
-        text = std::to_string(integer);
-        cacheValid = true;
-    }
-    return text;
+    // The same text std::to_string gives, written into the kept buffer.
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, integer);
+    text.assign(digits, written.ptr);
+    cacheValid = true;
 }
 
-int32_t CVariant::ToInt() const
+void CVariant::ParseText() const
 {
-    if (isString && !cacheValid) {
-        integer = ParseInt(text);
-        cacheValid = true;
-    }
-    return integer;
+    integer = ParseInt(text);
+    cacheValid = true;
 }
 
 void CVariant::SetString(std::string value)
 {
     isString = true;
     cacheValid = false;
+    numericText = UNKNOWN;
     text = std::move(value);
-}
-
-void CVariant::SetInt(int32_t value)
-{
-    isString = false;
-    cacheValid = false;
-    integer = value;
 }
 
 void CVariant::Append(const std::string& more)
@@ -61,17 +54,8 @@ void CVariant::Append(const std::string& more)
         isString = true;
     }
     cacheValid = false;
+    numericText = UNKNOWN;
     text += more;
-}
-
-bool CVariant::IsNumeric() const
-{
-    return !isString || IsNumericText(text);
-}
-
-bool CVariant::EqualsInt(int32_t value) const
-{
-    return IsNumeric() && ToInt() == value;
 }
 
 int32_t CVariant::ParseInt(const std::string& source)

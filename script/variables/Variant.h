@@ -10,26 +10,39 @@ public:
     CVariant() = default;
     explicit CVariant(int32_t value) : integer(value) {}
     explicit CVariant(std::string value) : isString(true), text(std::move(value)) {}
-    virtual ~CVariant() = default;
-    CVariant(const CVariant&) = default;
-    CVariant(CVariant&&) noexcept = default;
-    CVariant& operator=(const CVariant&) = default;
-    CVariant& operator=(CVariant&&) noexcept = default;
 
     // The text: an integer is formatted in decimal once and cached.
-    virtual const std::string& ToString() const;
+    const std::string& ToString() const
+    {
+        if (!isString && !cacheValid) FormatText();
+        return text;
+    }
     // The integer: a string is converted once (see ParseInt) and cached.
-    virtual int32_t ToInt() const;
-    virtual void SetString(std::string value);
-    virtual void SetInt(int32_t value);
+    int32_t ToInt() const
+    {
+        if (isString && !cacheValid) ParseText();
+        return integer;
+    }
+    void SetString(std::string value);
+    void SetInt(int32_t value)
+    {
+        isString = false;
+        cacheValid = false;
+        integer = value;
+    }
     // Becomes the text of this value followed by `more`, in place (a chain of concatenations
     // grows one buffer instead of copying the whole text at each step).
     void Append(const std::string& more);
-    virtual bool IsString() const { return isString; }
+    bool IsString() const { return isString; }
     // An integer always; a string when it spells a decimal or "0x" hexadecimal number.
-    virtual bool IsNumeric() const;
+    bool IsNumeric() const
+    {
+        if (!isString) return true;
+        if (numericText == UNKNOWN) numericText = IsNumericText(text) ? YES : NO;
+        return numericText == YES;
+    }
     // Numeric and equal to `value`.
-    virtual bool EqualsInt(int32_t value) const;
+    bool EqualsInt(int32_t value) const { return IsNumeric() && ToInt() == value; }
 
     // Text to integer the way scripts expect it: C strtoul with a 32-bit result (base 16 when the
     // text begins with "0x" or "0X", else base 10; a leading "-" negates; too large saturates at
@@ -40,8 +53,15 @@ public:
     static bool IsNumericText(const std::string& text);
 
 private:
+    enum TRISTATE : uint8_t { UNKNOWN, YES, NO };
+    void FormatText() const;
+    void ParseText() const;
+
     bool isString = false;
     mutable bool cacheValid = false;
+    // For a string, whether it spells a number, once asked (values are read far more often
+    // than they are written).
+    mutable TRISTATE numericText = UNKNOWN;
     mutable int32_t integer = 0;
     mutable std::string text;
 };

@@ -40,10 +40,9 @@ std::string CVelmoraVariables::GetString(const std::string& name) const
 
 void CVelmoraVariables::SetInt(const std::string& name, int32_t value)
 {
-    auto it = values.find(name);
-    if (it != values.end()) {
-        if (it->second.EqualsInt(value)) return;
-        it->second.SetInt(value);
+    if (Map::value_type* entry = Lookup(name)) {
+        if (entry->second.EqualsInt(value)) return;
+        entry->second.SetInt(value);
     } else {
         values.emplace(name, CVariant(value));
     }
@@ -52,10 +51,9 @@ void CVelmoraVariables::SetInt(const std::string& name, int32_t value)
 
 void CVelmoraVariables::SetString(const std::string& name, const std::string& value)
 {
-    auto it = values.find(name);
-    if (it != values.end()) {
-        if (it->second.ToString() == value) return;
-        it->second.SetString(value);
+    if (Map::value_type* entry = Lookup(name)) {
+        if (entry->second.ToString() == value) return;
+        entry->second.SetString(value);
     } else {
         values.emplace(name, CVariant(value));
     }
@@ -71,7 +69,7 @@ void CVelmoraVariables::Erase(const std::string& name)
 
 bool CVelmoraVariables::ErasesGlobal(const std::string& name) const
 {
-    if (values.count(name)) return IsGlobalName(name);
+    if (Lookup(name)) return IsGlobalName(name);
     std::string prefix = name + ".";
     if (!IsGlobalName(prefix)) return false;
     auto range = PrefixRange(prefix);
@@ -109,6 +107,7 @@ void CVelmoraVariables::Deserialize(CSerializer& serializer)
     std::map<std::string, std::string> slot;
     serializer.Read(2, slot);
     values.clear();
+    ForgetLookups();
     for (auto& [name, text] : slot) values.emplace(name, CVariant(std::move(text)));
 
     scopes.clear();

@@ -45,3 +45,27 @@ TEST(VariantTest, EqualsIntOnlyForNumericValues)
     EXPECT_FALSE(CVariant(std::string("")).EqualsInt(0));
     EXPECT_FALSE(CVariant(3).EqualsInt(4));
 }
+
+// Whether a text spells a number is kept once asked: every change must drop that answer.
+TEST(VariantTest, TheNumericTestFollowsEveryChange)
+{
+    CVariant value(std::string("12"));
+    EXPECT_TRUE(value.IsNumeric());
+    value.Append("a");
+    EXPECT_FALSE(value.IsNumeric());
+    EXPECT_EQ(value.ToInt(), 12);
+    value.SetString("-3");
+    EXPECT_TRUE(value.IsNumeric());
+    EXPECT_TRUE(value.EqualsInt(-3));
+    value.SetString("x");
+    EXPECT_FALSE(value.IsNumeric());
+    value.SetInt(5);
+    EXPECT_TRUE(value.IsNumeric());
+    value.Append("0");
+    EXPECT_TRUE(value.IsNumeric());
+    EXPECT_EQ(value.ToInt(), 50);
+    const CVariant copy = value;
+    value.Append("b");
+    EXPECT_TRUE(copy.IsNumeric());
+    EXPECT_FALSE(value.IsNumeric());
+}

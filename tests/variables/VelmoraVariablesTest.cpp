@@ -66,6 +66,42 @@ TEST(VelmoraVariablesTest, EraseTakesAVariableOrTheElementsOfAnArray)
     EXPECT_TRUE(store.GetAll().empty());
 }
 
+// Lookups are remembered between calls: whatever removes variables must not leave a lookup
+// that still finds them (or, worse, reads the freed entry).
+TEST(VelmoraVariablesTest, RemovedVariablesAreNotFoundByLaterLookups)
+{
+    CVelmoraVariables empty;
+    CMemoryPtr emptySnapshot;
+    {
+        CSerializer writer;
+        writer.WriteObject(1, empty);
+        emptySnapshot = writer.GetBlock();
+    }
+    struct Removal { const char* what; std::function<void(CVelmoraVariables&)> remove; };
+    const Removal removals[] = {
+        {"by name", [](CVelmoraVariables& s) { s.Erase("a.0"); }},
+        {"as array elements", [](CVelmoraVariables& s) { s.Erase("a"); }},
+        {"all", [](CVelmoraVariables& s) { s.Erase(""); }},
+        {"by a load", [&](CVelmoraVariables& s) {
+            CSerializer reader;
+            reader.SetBlock(emptySnapshot);
+            reader.ReadObject(1, s);
+        }},
+    };
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.what);
+        CVelmoraVariables store;
+        store.SetString("a.0", "text");
+        ASSERT_NE(store.Find("a.0"), nullptr);
+        EXPECT_EQ(store.GetString("a.0"), "text");
+        removal.remove(store);
+        EXPECT_EQ(store.Find("a.0"), nullptr);
+        store.SetInt("a.0", 7);
+        EXPECT_EQ(store.GetInt("a.0"), 7);
+        EXPECT_EQ(store.GetAll().size(), 1u);
+    }
+}
+
 namespace {
 CMemoryPtr Save(const CVelmoraVariables& store)
 {
