@@ -125,7 +125,6 @@ CBlitRect CGdiRenderer::CutToArea(const CBlitRect& r, const IWindow::CArea& area
 
 void CGdiRenderer::DrawListed(ISurface& onto, const CDraw& draw, const CBlitRect& cut)
 {
-    // A masked draw is drawn whole: the masked blends group pixels from the rectangle's edge.
     if (draw.rule) BlendRule(onto, *draw.image, *draw.rule, draw.position, draw.vague, cut);
     else if (draw.mask) BlendMasked(onto, *draw.image, *draw.mask, cut);
     else Blend(onto, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
@@ -198,6 +197,8 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
         const CDraw& draw = listed[i];
         const CBlitRect cut = CutToArea(draw.rect, area);
         if (cut.width <= 0) continue;
+        // A masked draw is never cut into pieces: the masked blends group pixels from the edge
+        // of the rectangle they are given.
         if (i < covering && !draw.IsMasked()) {
             cover.ForEachUncovered(cut.destX, cut.destY, cut.destX + cut.width, cut.destY + cut.height,
                 [&](int x, int y, int w, int h) {
