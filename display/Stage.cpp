@@ -114,9 +114,7 @@ void CStage::SetTransitionState(int state)
 void CStage::Render()
 {
     if (!HasChanged()) return;
-    // A transition redraws the back page into the same surface: only a whole picture shows it.
-    if (redrawWhole || clearFrames > 0 || transitionState != TRANSITION_NONE ||
-        CChangeSignal::GetWholeGeneration() > drawnGeneration)
+    if (redrawWhole || clearFrames > 0 || CChangeSignal::GetWholeGeneration() > drawnGeneration)
         renderer->InvalidateAll();
     redrawWhole = false;
     renderer->BeginFrame();
@@ -143,7 +141,8 @@ void CStage::Render()
 }
 
 // The back page drawn into the transition layer (again only when it may have changed), then
-// the transition layer over the tree.
+// the transition layer over the tree. The renderer keeps what it can of the frozen tree's
+// picture and of the back page's from frame to frame.
 void CStage::RenderTransition()
 {
     std::shared_ptr<ISurface> surface = transitionLayer ? transitionLayer->GetSurface() : nullptr;
@@ -155,6 +154,8 @@ void CStage::RenderTransition()
         renderer->SetRenderTarget(surface);
         root->DrawBack(identity, 255.0f);
         renderer->SetRenderTarget(screen);
+        // Drawn into the same surface: the renderer cannot tell the new pixels from the old.
+        renderer->ImageChanged(*surface);
     }
     if (transitionState == TRANSITION_RULE) {
         if (auto* layer = dynamic_cast<CLayer*>(transitionLayer.get()))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class ISurface;
 
@@ -50,3 +51,13 @@ bool BlendRule(ISurface& destination, ISurface& source, ISurface& rule, int posi
 // surfaces; true (nothing drawn) otherwise.
 bool BlendRuleOver(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
                    int position, int vague, const CBlitRect& rect);
+
+// Moves a picture that BlendRuleOver drew at position `from` to position `to`: only the pixels
+// whose rule level gives a different mask byte at the two positions are drawn again, in the
+// same groups BlendRuleOver works in, so the destination comes out as BlendRuleOver at `to`
+// would leave it. `changed` receives the boxes of what was drawn, at most one for each band of
+// RULE_STEP_BAND rows from the rectangle's top (none: nothing changed). The same requirements
+// as BlendRuleOver; true (nothing drawn) when they do not hold.
+const int RULE_STEP_BAND = 16;
+bool BlendRuleStep(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
+                   int from, int to, int vague, const CBlitRect& rect, std::vector<CBlitRect>& changed);

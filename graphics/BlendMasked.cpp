@@ -183,6 +183,55 @@ bool BlendThrough(ISurface& destination, ISurface& source, ISurface& mask, const
     return rows(r, bits == ISurface::BITS_24);
 }
 
+// BlendRuleOver's common part: checks that every pixel of `rect` lies inside the three surfaces
+// (true: refused) and calls `rows` with the rectangle and the locked `under` line for a row.
+template <class TRows>
+bool ThroughOver(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
+                 const CBlitRect& rect, TRows rows)
+{
+    const int64_t ux = int64_t(rect.destX) + underX, uy = int64_t(rect.destY) + underY;
+    if (source.GetPixelBits() != ISurface::BITS_24 || under.GetPixelBits() != ISurface::BITS_24 || rect.width <= 0 ||
+        rect.height <= 0 || !Inside(rect.sourceX, rect.sourceY, rect, source) ||
+        !Inside(rect.destX, rect.destY, rect, destination) || !Inside(ux, uy, rect, under))
+        return true;
+    return BlendThrough(destination, source, rule, rect, [&](const CBlitRect& r, bool) {
+        CSurfaceLock underLock(under);
+        if (!under.GetLine(0)) return true;
+        rows(r, [&](int y) { return under.GetLine(static_cast<int>(uy) + y) + ux * 4; });
+        return false;
+    });
+}
+
+// The lowest and highest rule levels whose mask bytes differ at the two positions (lo > hi
+// when none do). Every level between them is drawn again: a level whose byte stays the same
+// comes out as it was.
+void ChangedLevels(const CRuleRows& before, const CRuleRows& after, int& lo, int& hi)
+{
+    lo = 256;
+    hi = -1;
+    for (int level = 0; level < 256; ++level) {
+        if (before.Value(level) == after.Value(level)) continue;
+        lo = std::min(lo, level);
+        hi = level;
+    }
+}
+
+// Whether any of the `count` rule levels lies in lo..hi.
+bool AnyInRange(const uint8_t* levels, int count, int lo, int hi)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lo)), high = _mm_set1_epi8(static_cast<char>(hi));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(v, low), high), v))) return true;
+    }
+#endif
+    for (; i < count; ++i)
+        if (levels[i] >= lo && levels[i] <= hi) return true;
+    return false;
+}
+
 }
 
 bool BlendMasked(ISurface& destination, ISurface& source, ISurface& mask, const CBlitRect& rect)
@@ -219,23 +268,55 @@ bool BlendRuleOver(ISurface& destination, ISurface& under, int underX, int under
                    int position, int vague, const CBlitRect& rect)
 {
     // Every pixel of the rectangle takes its value here, so none may be cut away.
-    const int64_t ux = int64_t(rect.destX) + underX, uy = int64_t(rect.destY) + underY;
-    if (source.GetPixelBits() != ISurface::BITS_24 || under.GetPixelBits() != ISurface::BITS_24 || rect.width <= 0 ||
-        rect.height <= 0 || !Inside(rect.sourceX, rect.sourceY, rect, source) ||
-        !Inside(rect.destX, rect.destY, rect, destination) || !Inside(ux, uy, rect, under))
-        return true;
-    return BlendThrough(destination, source, rule, rect, [&](const CBlitRect& r, bool) {
-        CSurfaceLock underLock(under);
-        if (!under.GetLine(0)) return true;
+    return ThroughOver(destination, under, underX, underY, source, rule, rect, [&](const CBlitRect& r, auto underLine) {
         const CRuleRows rows(position, vague);
         std::vector<uint8_t> m(static_cast<size_t>(r.width));
         for (int y = 0; y < r.height; y++) {
             uint8_t* d = destination.GetLine(r.destY + y) + r.destX * 4;
-            const uint8_t* u = under.GetLine(static_cast<int>(uy) + y) + ux * 4;
             const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
             rows.Make(m.data(), rule.GetLine(r.sourceY + y) + r.sourceX, r.width);
-            RowOpaqueOver(d, u, s, m.data(), r.width);
+            RowOpaqueOver(d, underLine(y), s, m.data(), r.width);
         }
-        return false;
+    });
+}
+
+bool BlendRuleStep(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
+                   int from, int to, int vague, const CBlitRect& rect, std::vector<CBlitRect>& changed)
+{
+    changed.clear();
+    const CRuleRows before(from, vague), after(to, vague);
+    int lo = 0, hi = 0;
+    ChangedLevels(before, after, lo, hi);
+    return ThroughOver(destination, under, underX, underY, source, rule, rect, [&](const CBlitRect& r, auto underLine) {
+        if (lo > hi) return;
+        std::vector<uint8_t> m(static_cast<size_t>(r.width));
+        for (int band = 0; band < r.height; band += RULE_STEP_BAND) {
+            const int rows = std::min(RULE_STEP_BAND, r.height - band);
+            int left = r.width, right = 0;
+            for (int y = band; y < band + rows; y++) {
+                uint8_t* d = destination.GetLine(r.destY + y) + r.destX * 4;
+                const uint8_t* u = underLine(y);
+                const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
+                const uint8_t* levels = rule.GetLine(r.sourceY + y) + r.sourceX;
+                // Runs of the groups of RowOpaqueOver (blocks of sixteen from the row's start, then
+                // the rest) that hold a turning pixel, each drawn in one call.
+                for (int i = 0; i < r.width;) {
+                    int end = i;
+                    while (end < r.width && AnyInRange(levels + end, std::min(16, r.width - end), lo, hi)) end += 16;
+                    end = std::min(end, r.width);
+                    if (end == i) {
+                        i += 16;
+                        continue;
+                    }
+                    after.Make(m.data() + i, levels + i, end - i);
+                    RowOpaqueOver(d + i * 4, u + i * 4, s + i * 4, m.data() + i, end - i);
+                    left = std::min(left, i);
+                    right = std::max(right, end);
+                    i = end;
+                }
+            }
+            if (right > left)
+                changed.push_back({r.sourceX + left, r.sourceY + band, r.destX + left, r.destY + band, right - left, rows});
+        }
     });
 }

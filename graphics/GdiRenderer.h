@@ -4,7 +4,8 @@
 // frame hands the picture to the window (the window surface on the desktop, kept in memory
 // when headless). During a frame, what goes onto the screen is only listed; the end of
 // the frame compares the list with the last one and composes and presents only the area where
-// they differ (GdiRendererFrame.cpp).
+// they differ (GdiRendererFrame.cpp). Under a rule transition the picture below it is kept
+// composed, and a step of the sweep redraws only the pixels it turns (GdiRendererRule.cpp).
 #pragma once
 
 #include <memory>
@@ -43,6 +44,7 @@ public:
     void DrawRuleImage(ISurface& target, const std::shared_ptr<ISurface>& image, const std::shared_ptr<ISurface>& rule,
                        int position, int vague, const CBlitRect& rect, const void* owner, uint64_t version) override;
     void InvalidateAll() override { whole = true; }
+    void ImageChanged(const ISurface& image) override { changedImages.push_back(&image); }
 
     // Off: every frame is composed and presented whole (for comparing the two ways).
     void SetPartialFrames(bool on) { partialFrames = on; }
@@ -70,11 +72,32 @@ private:
     // places; empty when the lists show the same picture.
     IWindow::CArea ChangedArea() const;
     static bool HidesArea(const CDraw& draw, const IWindow::CArea& area);
+    // The piece of a draw's rectangle inside `area` (zero width when none).
+    static CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area);
+    // Blends `cut` of a listed draw onto `onto` the way the draw asks for.
+    static void DrawListed(ISurface& onto, const CDraw& draw, const CBlitRect& cut);
     // Draws listed[first], which hides the area, and the rule draw right above it in one pass
     // when that draw covers the area whole; false when it did not.
     bool ComposeRuleOver(size_t first, const IWindow::CArea& area);
     // Composes the listed draws inside `area` and presents it.
     void Compose(const IWindow::CArea& area);
+    // Whether ImageChanged named the draw's image during this frame.
+    bool ImageChangedNow(const CDraw& draw) const;
+    // The topmost listed rule draw of an opaque picture; listed.size() when there is none.
+    size_t FindRuleDraw() const;
+    // Keeps `under` composed from the draws below the rule draw at `rule` (all of the screen):
+    // composed anew only when they differ from the ones it holds or the frame is whole. True
+    // when it was composed anew (or could not be).
+    bool PrepareUnder(size_t rule, bool composeWhole);
+    // Whether an image named by ImageChanged is drawn by no listed draw (a copy made from it is).
+    bool ImageChangedElsewhere() const;
+    // Draws inside `area` the rule draw at `rule` over `under` and the draws above it, when the
+    // rule draw covers the area; false when it does not (nothing drawn).
+    bool ComposeOverUnder(size_t rule, const IWindow::CArea& area);
+    // A frame that differs from the last only in the position of the rule draw at `rule`, with
+    // nothing drawn over it: only the pixels the step turns are drawn and presented. False when
+    // the frame is not such a step (nothing drawn).
+    bool StepRule(size_t rule);
 
     IWindow* window = nullptr;
     std::shared_ptr<ISurface> target;   // null: the back buffer (this renderer)
@@ -86,4 +109,10 @@ private:
     bool clearDrawn = false;      // the last frame did
     std::vector<CDraw> listed;    // this frame's draws onto the screen
     std::vector<CDraw> drawn;     // the last presented frame's
+    std::vector<const ISurface*> changedImages;   // named by ImageChanged since the last frame
+    // The screen as the draws under a rule transition leave it (the frozen old picture), which
+    // draws it holds and whether it is ready; freed when no rule draw is listed.
+    std::shared_ptr<CSurface> under;
+    std::vector<CDraw> underDraws;
+    bool underReady = false;
 };

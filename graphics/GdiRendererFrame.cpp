@@ -66,7 +66,7 @@ IWindow::CArea CGdiRenderer::ChangedArea() const
         const size_t j = found->second[next++];
         used[j] = true;
         // Kept only when it is the same draw and still above the draws kept before it.
-        if (drawn[j] == draw && (!anyKept || j > lastKept)) {
+        if (drawn[j] == draw && !ImageChangedNow(draw) && (!anyKept || j > lastKept)) {
             lastKept = j;
             anyKept = true;
             continue;
@@ -92,19 +92,29 @@ void CGdiRenderer::EndFrame()
         return;
     }
     inFrame = false;
-    const bool composeWhole = whole || !partialFrames || clearListed != clearDrawn;
-    const IWindow::CArea area = composeWhole ? screen : ChangedArea();
-    if (area.width > 0 && area.height > 0) Compose(area);
+    const bool composeWhole = whole || !partialFrames || clearListed != clearDrawn || ImageChangedElsewhere();
+    const size_t rule = FindRuleDraw();
+    bool stepped = false;
+    if (rule < listed.size()) {
+        const bool composedAnew = PrepareUnder(rule, composeWhole);
+        stepped = !composeWhole && !composedAnew && StepRule(rule);
+    } else {
+        under.reset();   // no transition: the picture under one is not kept
+        underDraws.clear();
+        underReady = false;
+    }
+    if (!stepped) {
+        const IWindow::CArea area = composeWhole ? screen : ChangedArea();
+        if (area.width > 0 && area.height > 0) Compose(area);
+    }
     drawn = std::move(listed);
     listed.clear();
+    changedImages.clear();
     clearDrawn = clearListed;
     whole = false;
 }
 
-namespace {
-
-// The piece of a draw's rectangle inside `area` (zero width when none).
-CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area)
+CBlitRect CGdiRenderer::CutToArea(const CBlitRect& r, const IWindow::CArea& area)
 {
     const int left = std::max(r.destX, area.x), top = std::max(r.destY, area.y);
     const int right = std::min(r.destX + r.width, area.x + area.width);
@@ -113,6 +123,11 @@ CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area)
     return {r.sourceX + left - r.destX, r.sourceY + top - r.destY, left, top, right - left, bottom - top};
 }
 
+void CGdiRenderer::DrawListed(ISurface& onto, const CDraw& draw, const CBlitRect& cut)
+{
+    if (draw.rule) BlendRule(onto, *draw.image, *draw.rule, draw.position, draw.vague, cut);
+    else if (draw.mask) BlendMasked(onto, *draw.image, *draw.mask, cut);
+    else Blend(onto, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
 }
 
 // Whether a draw hides everything under it inside the area: an opaque picture drawn plainly at
@@ -143,6 +158,8 @@ bool CGdiRenderer::ComposeRuleOver(size_t first, const IWindow::CArea& area)
 void CGdiRenderer::Compose(const IWindow::CArea& area)
 {
     if (!GetLine(0)) return;
+    const size_t rule = FindRuleDraw();
+    if (underReady && rule < listed.size() && ComposeOverUnder(rule, area)) return;
     // The area must come out as a whole frame on a cleared screen would: composing starts at
     // the last draw that hides the whole area, or on black where none does (else what moved
     // away or was cleared stayed on the screen, and translucent draws piled up there).
@@ -180,19 +197,16 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
         const CDraw& draw = listed[i];
         const CBlitRect cut = CutToArea(draw.rect, area);
         if (cut.width <= 0) continue;
-        if (draw.rule) {
-            // Drawn whole: the masked blends group pixels from the rectangle's edge.
-            BlendRule(*this, *draw.image, *draw.rule, draw.position, draw.vague, cut);
-        } else if (draw.mask) {
-            BlendMasked(*this, *draw.image, *draw.mask, cut);
-        } else if (i < covering) {
+        // A masked draw is never cut into pieces: the masked blends group pixels from the edge
+        // of the rectangle they are given.
+        if (i < covering && !draw.IsMasked()) {
             cover.ForEachUncovered(cut.destX, cut.destY, cut.destX + cut.width, cut.destY + cut.height,
                 [&](int x, int y, int w, int h) {
                     const CBlitRect piece{cut.sourceX + x - cut.destX, cut.sourceY + y - cut.destY, x, y, w, h};
                     Blend(*this, *draw.image, piece, draw.layerMode, draw.opacity, draw.colorKey);
                 });
         } else {
-            Blend(*this, *draw.image, cut, draw.layerMode, draw.opacity, draw.colorKey);
+            DrawListed(*this, draw, cut);
         }
     }
     if (window) window->PresentArea(GetLine(0), CSurface::GetWidth(), CSurface::GetHeight(), GetPitch(), area);

@@ -72,9 +72,16 @@ public:
         (void)version;
         BlendRule(target, *image, *rule, position, vague, rect);
     }
-    // The next frame is composed and presented whole (after a resize, an expose, a transition
-    // step or pixels edited in place).
+    // The next frame is composed and presented whole (after a resize, an expose or pixels
+    // edited in place).
     virtual void InvalidateAll() {}
+    // The pixels of `image` were drawn anew in place (the back page of a transition): what shows
+    // it must be drawn again. By default the whole next frame is.
+    virtual void ImageChanged(const ISurface& image)
+    {
+        (void)image;
+        InvalidateAll();
+    }
 
     // The pointer that image layers of this renderer hit-test against (null: no pointer events).
     // The stage sets it once; layers ask for it at each update.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CWindowEvent {
     enum TYPE {
@@ -73,6 +74,11 @@ public:
     // Shows a picture of blue, green, red, alpha bytes (the alpha is not shown), scaled to the
     // client area. Only `area` changed since the last picture of the same size.
     virtual void PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area) = 0;
+    // As PresentArea, when only the listed areas changed (apart from each other): one picture.
+    virtual void PresentAreas(const uint8_t* pixels, int width, int height, int pitch, const std::vector<CArea>& areas)
+    {
+        for (const CArea& area : areas) PresentArea(pixels, width, height, pitch, area);
+    }
     // Shows a whole new picture.
     void Present(const uint8_t* pixels, int width, int height, int pitch)
     {

@@ -1,6 +1,7 @@
 // Headless window state. A framed style adds a fixed border so size fitting behaves as on a desktop.
 #include "platform/headless/HeadlessWindow.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -51,19 +52,35 @@ bool CHeadlessWindow::PollEvent(CWindowEvent& event)
 // otherwise only the changed area is copied.
 void CHeadlessWindow::PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area)
 {
+    PresentAreas(pixels, width, height, pitch, {area});
+}
+
+void CHeadlessWindow::PresentAreas(const uint8_t* pixels, int width, int height, int pitch,
+                                   const std::vector<CArea>& areas)
+{
     ++presents;
-    lastArea = area;
-    CArea copied = area;
+    if (areas.empty()) return;
+    int left = areas[0].x, top = areas[0].y, right = left + areas[0].width, bottom = top + areas[0].height;
+    for (const CArea& area : areas) {
+        left = std::min(left, area.x);
+        top = std::min(top, area.y);
+        right = std::max(right, area.x + area.width);
+        bottom = std::max(bottom, area.y + area.height);
+    }
+    lastArea = {left, top, right - left, bottom - top};
+    std::vector<CArea> copied = areas;
     if (width != pictureWidth || height != pictureHeight) {
         pictureWidth = width;
         pictureHeight = height;
         picture.assign(static_cast<size_t>(width) * height * 4, 0);
-        copied = {0, 0, width, height};
+        copied = {{0, 0, width, height}};
     }
-    for (int row = copied.y; row < copied.y + copied.height; ++row) {
-        const size_t offset = (static_cast<size_t>(row) * width + copied.x) * 4;
-        std::memcpy(&picture[offset], pixels + static_cast<std::ptrdiff_t>(row) * pitch + copied.x * 4,
-                    static_cast<size_t>(copied.width) * 4);
+    for (const CArea& area : copied) {
+        for (int row = area.y; row < area.y + area.height; ++row) {
+            const size_t offset = (static_cast<size_t>(row) * width + area.x) * 4;
+            std::memcpy(&picture[offset], pixels + static_cast<std::ptrdiff_t>(row) * pitch + area.x * 4,
+                        static_cast<size_t>(area.width) * 4);
+        }
     }
 }
 

@@ -26,6 +26,7 @@ public:
     // Nothing arrives while a headless run waits: the caller sleeps on its clock instead.
     bool WaitEvent(uint32_t) override { return !events.empty(); }
     void PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area) override;
+    void PresentAreas(const uint8_t* pixels, int width, int height, int pitch, const std::vector<CArea>& areas) override;
 
     // Driving and inspecting.
     void PushEvent(const CWindowEvent& event) { events.push_back(event); }
@@ -36,7 +37,8 @@ public:
     const CStyle& GetStyle() const { return style; }
     // The last presented picture, tightly packed (width * 4 bytes a row); empty before any.
     const std::vector<uint8_t>& GetPicture(int& width, int& height) const;
-    // Pictures presented so far, and the area the last one changed.
+    // Pictures presented so far, and the area the last one changed (of several areas, the box
+    // around them).
     int GetPresentCount() const { return presents; }
     const CArea& GetLastArea() const { return lastArea; }
 

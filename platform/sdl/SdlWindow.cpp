@@ -207,8 +207,13 @@ bool CSdlWindow::WaitEvent(uint32_t milliseconds)
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 1;
 }
 
-// Copies the changed area into the window surface and shows that part of the window.
 void CSdlWindow::PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area)
+{
+    PresentAreas(pixels, width, height, pitch, {area});
+}
+
+// Copies the changed areas into the window surface and shows those parts of the window.
+void CSdlWindow::PresentAreas(const uint8_t* pixels, int width, int height, int pitch, const std::vector<CArea>& areas)
 {
     if (!window || glContext) return;   // the OpenGL renderer owns the picture
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -218,14 +223,18 @@ void CSdlWindow::PresentArea(const uint8_t* pixels, int width, int height, int p
         return;
     }
     if (SDL_LockSurface(surface) != 0) return;
-    const uint8_t* from = pixels + static_cast<ptrdiff_t>(area.y) * pitch + area.x * 4;
-    uint8_t* into = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch +
-                    area.x * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from, pitch, surface->format->format, into,
-                      surface->pitch);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const CArea& area : areas) {
+        const uint8_t* from = pixels + static_cast<ptrdiff_t>(area.y) * pitch + area.x * 4;
+        uint8_t* into = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(area.y) * surface->pitch +
+                        area.x * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from, pitch, surface->format->format, into,
+                          surface->pitch);
+        rects.push_back({area.x, area.y, area.width, area.height});
+    }
     SDL_UnlockSurface(surface);
-    const SDL_Rect rect{area.x, area.y, area.width, area.height};
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
     NoteFirstPresent();
 }
 

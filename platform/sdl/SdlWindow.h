@@ -31,6 +31,7 @@ public:
     bool PollEvent(CWindowEvent& event) override;
     bool WaitEvent(uint32_t milliseconds) override;
     void PresentArea(const uint8_t* pixels, int width, int height, int pitch, const CArea& area) override;
+    void PresentAreas(const uint8_t* pixels, int width, int height, int pitch, const std::vector<CArea>& areas) override;
     bool CreateGlContext() override;
     void DestroyGlContext() override;
     void SwapGl() override;

@@ -3,6 +3,7 @@
 // drawing a copy of the source with the mask in its alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,6 +210,55 @@ TEST(RuleBlendTest, MatchesBlendingThroughTheBuiltMask)
                 ASSERT_FALSE(BlendRuleOver(actual, under, 2, 1, source, rule, sweep.position, sweep.vague, rect));
                 ExpectSameBytes(actual, expected, "BlendRuleOver " + what);
             }
+        }
+    }
+}
+
+// A step of the sweep redraws only the pixels whose mask byte changes: the destination must end
+// as BlendRuleOver at the new position leaves it (the groups of four and sixteen included, whose
+// fourth bytes depend on their neighbours), and every pixel that changed lies in a box it
+// reports. Steps go forwards, backwards, far, nowhere, along a hard edge and a wide ramp.
+TEST(RuleBlendTest, StepGivesTheBytesOfTheNewPosition)
+{
+    std::mt19937 random(7);
+    const struct { int from, to, vague; } steps[] = {{60, 61, 32}, {61, 60, 32}, {100, 101, 0}, {10, 200, 32},
+        {128, 129, 200}, {-40, -39, 32}, {50, 50, 32}, {287, 286, 32}};
+    for (int width : {15, 16, 17, 33, 50}) {
+        CSurface source, rule, under, dest;
+        ASSERT_FALSE(source.Create(width + 3, 20, ISurface::BITS_24, 0));
+        ASSERT_FALSE(rule.Create(width + 3, 20, ISurface::BITS_8, 0));
+        ASSERT_FALSE(under.Create(width + 9, 22, ISurface::BITS_24, 0));
+        ASSERT_FALSE(dest.Create(width + 6, 21, ISurface::BITS_24, 0));
+        FillRandom(source, random);
+        FillRandom(rule, random);
+        FillRandom(under, random);
+        FillRandom(dest, random);
+        for (int x = 0; x < width + 3; x++) rule.GetLine(1)[x] = static_cast<uint8_t>(55 + x % 12);   // around the ramp
+        const CBlitRect rect{2, 0, 3, 1, width, 20};   // two bands of rows
+        for (const auto& step : steps) {
+            const std::string what = "width " + std::to_string(width) + " from " + std::to_string(step.from) + " to " +
+                                     std::to_string(step.to) + " vague " + std::to_string(step.vague);
+            CSurface before, expected;
+            CopyInto(before, dest);
+            ASSERT_FALSE(BlendRuleOver(before, under, 2, 1, source, rule, step.from, step.vague, rect));
+            CopyInto(expected, dest);
+            ASSERT_FALSE(BlendRuleOver(expected, under, 2, 1, source, rule, step.to, step.vague, rect));
+            CSurface actual;
+            CopyInto(actual, before);
+            std::vector<CBlitRect> changed;
+            ASSERT_FALSE(BlendRuleStep(actual, under, 2, 1, source, rule, step.from, step.to, step.vague, rect, changed));
+            ExpectSameBytes(actual, expected, what);
+            for (int y = 0; y < dest.GetHeight(); y++) {
+                for (int x = 0; x < dest.GetWidth(); x++) {
+                    if (std::equal(before.GetLine(y) + x * 4, before.GetLine(y) + x * 4 + 4, expected.GetLine(y) + x * 4))
+                        continue;
+                    const auto inside = [&](const CBlitRect& box) {
+                        return x >= box.destX && x < box.destX + box.width && y >= box.destY && y < box.destY + box.height;
+                    };
+                    EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), inside)) << what << " pixel " << x << ", " << y;
+                }
+            }
+            if (step.from == step.to) EXPECT_TRUE(changed.empty()) << what;
         }
     }
 }

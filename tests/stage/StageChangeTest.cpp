@@ -93,8 +93,8 @@ TEST(StageChange, EachKindOfChangeBringsExactlyOnePicture)
     }
 }
 
-// A running transition brings a picture for each step of its fade or sweep and none while it
-// stands still; the flip at its end brings the last one.
+// A running transition brings a picture for each step of its fade or sweep that changes a
+// pixel and none while it stands still; the flip at its end brings the last one.
 TEST(StageChange, TransitionDrawsEachStepAndStopsWithItsEnd)
 {
     CStillStage still;
@@ -112,11 +112,15 @@ TEST(StageChange, TransitionDrawsEachStepAndStopsWithItsEnd)
     still.stage.SetTransitionState(CStage::TRANSITION_RULE);
     EXPECT_EQ(still.Frames(3), 1);
     EXPECT_TRUE(still.stage.GetTransitionLayer()->GetMask());
-    for (int position : {10, 11, 50}) {
+    // The rule's levels are multiples of 16: each of these steps turns a column.
+    for (int position : {20, 40, 50}) {
         still.stage.SetTransitionPosition(position);
         EXPECT_EQ(still.Frames(3), 1) << position;
     }
     still.stage.SetTransitionPosition(50);
+    EXPECT_EQ(still.Frames(3), 0);
+    // A step that turns no pixel leaves the picture as it is: nothing to present.
+    still.stage.SetTransitionPosition(55);
     EXPECT_EQ(still.Frames(3), 0);
     still.stage.Flip();
     EXPECT_EQ(still.Frames(5), 1);
@@ -181,6 +185,63 @@ TEST(StageChange, ChangedAreasGiveTheBytesOfWholeFrames)
         if (area.width * area.height < width * height) ++smaller;
     }
     EXPECT_GT(smaller, 10);   // most changes were composed in part
+}
+
+// A rule transition from the reference scene to a page where a picture moves for a while (as
+// under a tween): the software renderer keeps the old picture and draws only the pixels a step
+// turns, yet every frame must give the bytes of a renderer that composes each one whole, and
+// the moving picture must show at its new place in each frame.
+TEST(StageChange, RuleTransitionFramesGiveTheBytesOfWholeFrames)
+{
+    const int width = 160, height = 120;
+    CSoftwareScreen partial(width, height), whole(width, height);
+    whole.renderer->SetPartialFrames(false);
+    CSurface rule;
+    ASSERT_FALSE(rule.Create(width, height, ISurface::BITS_8, 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rule.GetLine(y)[x] = static_cast<uint8_t>((x + y) * 255 / (width + height) ^ (x & 7));
+    bool moving = false;
+    const auto start = [&](CSoftwareScreen& screen, CStage& stage) {
+        stage.GetRoot()->Set("scene", BuildReferenceScene(screen.renderer, width, height));
+        stage.Flip();
+        stage.GetRoot()->Set("scene", SolidLayer(*screen.renderer, 0, 0, width, height, 0xFF2050A0u));
+        auto sprite = std::make_shared<CVelmoraLayer>(screen.renderer, CLayerSet::KIND_LAYER,
+            SolidLayer(*screen.renderer, 0, 0, 30, 20, 0xFFF0E020u), nullptr);
+        sprite->AddTween(1);
+        stage.GetRoot()->Set("sprite", sprite);
+        stage.SetTweenQuery([&](int32_t) { return moving; });
+        stage.SetRule(rule);
+        stage.SetVague(24);
+        stage.SetTransitionState(CStage::TRANSITION_RULE);
+        return sprite;
+    };
+    CStage partialStage{partial.renderer, true, {width, height, false}};
+    CStage wholeStage{whole.renderer, true, {width, height, false}};
+    auto partialSprite = start(partial, partialStage);
+    auto wholeSprite = start(whole, wholeStage);
+    int smaller = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        moving = frame >= 20 && frame < 35;
+        for (const auto& sprite : {partialSprite, wholeSprite})
+            if (moving) sprite->GetBackDisplay()->SetLeft((frame - 20) * 2);
+        for (CStage* stage : {&partialStage, &wholeStage}) {
+            if (frame % 7 != 6) stage->SetTransitionPosition(frame * 5 - 24);   // now and then a frame stands still
+            stage->Update();
+            stage->Render();
+        }
+        int w = 0, h = 0;
+        ASSERT_EQ(partial.window.GetPicture(w, h), whole.window.GetPicture(w, h)) << "frame " << frame;
+        const IWindow::CArea& area = partial.window.GetLastArea();
+        if (area.width * area.height < width * height) ++smaller;
+        if (moving) {
+            // The top left corner is swept by now: the picture shows at this frame's place and
+            // nothing of it stays at the last one.
+            const int left = (frame - 20) * 2;
+            EXPECT_EQ(partial.Presented(left + 1, 5) & 0xFFFFFFu, 0xF0E020u) << "frame " << frame;
+            if (left > 0) EXPECT_EQ(partial.Presented(left - 1, 5) & 0xFFFFFFu, 0x2050A0u) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(smaller, 20);   // most steps drew only the pixels they turned
 }
 
 TEST(StageChange, PixelsNothingCoversShowBlackAfterChanges)
