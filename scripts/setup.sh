@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev xvfb xauth fonts-ipafont fonts-dejavu-core
   # the debug server tests: a real HTTP client and a headless browser
   curl chromium
+  # the HTTP client: TLS, and the test servers with their certificates
+  libssl-dev openssl python3
 )
 
 missing=()
