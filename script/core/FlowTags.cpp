@@ -60,6 +60,7 @@ void CVelmora::RegisterTags()
     RegisterTextInputTags();
     RegisterBacklogTags();
     RegisterSaveTags();
+    RegisterHttpTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

@@ -4,9 +4,9 @@
 Usage: echo_server.py
 Listens on 127.0.0.1 with a free port and prints the port on the first line of standard output.
 
+Routes go by the path alone (any query is ignored):
   /redirect     302 to /echo on this server (for GET and POST alike)
   /download     the bytes 0..255, twice
-  /missing      404 with the body "missing"
   /slow         answers nothing for a long time (a request to cancel)
   anything else the request as the server saw it: "METHOD TARGET", then one line
                 "name: value" per header (names lower-cased, in arrival order), an empty line,
@@ -32,13 +32,12 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length) if length else b""
         port = self.server.server_address[1]
-        if self.path == "/redirect":
+        route = self.path.split("?")[0]
+        if route == "/redirect":
             return self.answer(302, b"moved", [("Location", "http://127.0.0.1:%d/echo" % port)])
-        if self.path == "/download":
+        if route == "/download":
             return self.answer(200, bytes(range(256)) * 2)
-        if self.path == "/missing":
-            return self.answer(404, b"missing")
-        if self.path == "/slow":
+        if route == "/slow":
             time.sleep(60)
             return
         lines = ["%s %s" % (method, self.path)]
