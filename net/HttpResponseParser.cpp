@@ -48,6 +48,7 @@ void CHttpResponseParser::Reset()
     errorCode = NONE;
     head.clear();
     statusCode = 0;
+    interimHeads = 0;
     headers.clear();
     contentLength = -1;
     received = 0;
@@ -73,7 +74,8 @@ bool CHttpResponseParser::Feed(const char* data, size_t size)
 {
     if (errorCode != NONE) return true;
     if (phase == IDLE) phase = HEADER;
-    if (phase == HEADER && FeedHead(data, size)) return true;
+    while (phase == HEADER && size)
+        if (FeedHead(data, size)) return true;
     if (phase == BODY_LENGTH && FeedLengthBody(data, size)) return true;
     if (phase == BODY_CHUNKED && FeedChunked(data, size)) return true;
     // Whatever follows a complete response is not ours to read.
@@ -174,11 +176,18 @@ bool CHttpResponseParser::AddHeaderLine(const std::string& line, std::string& la
 // Chunked coding wins over a content-length; 204 and 304 answers have no body.
 bool CHttpResponseParser::ChooseFraming()
 {
+    // An interim answer (100 Continue and the like) is followed by the real one.
+    if (statusCode >= 100 && statusCode < 200) {
+        if (++interimHeads > maxInterimHeads) return Fail(HEAD_TOO_LARGE);
+        statusCode = 0;
+        headers.clear();
+        return false;
+    }
     if (OnHead()) {
         phase = COMPLETE;
         return false;
     }
-    if (statusCode == 204 || statusCode == 304 || (statusCode >= 100 && statusCode < 200)) return Complete();
+    if (statusCode == 204 || statusCode == 304) return Complete();
     auto encoding = headers.find("transfer-encoding");
     if (encoding != headers.end()) {
         if (Lower(encoding->second) != "chunked") return Fail(UNSUPPORTED_ENCODING);
@@ -276,7 +285,7 @@ bool CHttpResponseParser::TakeBody(const char* data, size_t size)
 
 int CHttpResponseParser::OnBody(const char* data, size_t size)
 {
-    if (body.size() + size > maxMemoryBody) return BODY_TOO_LARGE;
+    if (body.size() + size > memoryLimit) return BODY_TOO_LARGE;
     body.append(data, size);
     return NONE;
 }

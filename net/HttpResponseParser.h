@@ -39,9 +39,12 @@ public:
     static constexpr size_t maxHeadBytes = 65536;
     static constexpr size_t maxHeadLines = 100;
     static constexpr size_t maxChunkLineBytes = 1024;
+    // Interim (1xx) heads skipped before the final one at most.
+    static constexpr int maxInterimHeads = 10;
     static constexpr uint64_t maxMemoryBody = 64ull << 20;
 
-    CHttpResponseParser() = default;
+    // `memoryLimit`: the most body bytes kept in memory.
+    explicit CHttpResponseParser(uint64_t memoryLimit = maxMemoryBody) : memoryLimit(memoryLimit) {}
     virtual ~CHttpResponseParser() = default;
 
     // Forgets the response read so far and waits for a new one.
@@ -91,10 +94,12 @@ private:
 
     enum CHUNK_STEP { CHUNK_SIZE, CHUNK_DATA, CHUNK_END };
 
+    uint64_t memoryLimit;
     int phase = IDLE;
     int errorCode = NONE;
     std::string head;
     int statusCode = 0;
+    int interimHeads = 0;
     CHeaders headers;
     int64_t contentLength = -1;
     uint64_t received = 0;

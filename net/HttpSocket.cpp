@@ -85,8 +85,11 @@ bool CHttpSocket::Request(const std::string& method, const std::string& newTarge
         Fail(HOST_NOT_RESOLVED, 0);
         return true;
     }
+    // Every request goes out on a connection of its own.
+    Retarget(GetHost(), GetPort(), IsSecure());
     isPost = method == "POST";
     target = newTarget;
+    redirects = 0;
     parser.Reset();
     DropDownload();
     std::string lengthText = std::to_string(length);
@@ -106,6 +109,14 @@ std::string CHttpSocket::WriteHead(const std::string& method, const std::string&
 }
 
 bool CHttpSocket::Receive()
+{
+    bool failed = ReceiveStep();
+    // A transfer that failed leaves no download file behind (and the target file as it was).
+    if (failed) DropDownload();
+    return failed;
+}
+
+bool CHttpSocket::ReceiveStep()
 {
     if (GetErrorCode() != NONE) return true;
     if (IsComplete()) return false;

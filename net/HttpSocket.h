@@ -60,7 +60,8 @@ public:
     // temporary name that replaces the file only once the body is complete) instead of memory.
     void SetDownloadName(const std::string& name) { downloadName = name; }
 
-    bool IsComplete() const { return parser.IsComplete() && !redirecting; }
+    // The final response has arrived whole (never after a failure).
+    bool IsComplete() const { return parser.IsComplete() && !redirecting && GetErrorCode() == NONE; }
     int GetPhase() const { return parser.GetPhase(); }
     int GetStatusCode() const { return parser.GetStatusCode(); }
     // The body kept in memory once complete (GetBody().c_str() is zero-terminated).
@@ -89,6 +90,7 @@ private:
 
     bool Request(const std::string& method, const std::string& target, const void* body, size_t length);
     std::string WriteHead(const std::string& method, const std::string& target, const std::string* length) const;
+    bool ReceiveStep();
     bool FollowRedirect();
     int WriteDownload(const char* data, size_t size);
     int FinishDownload();
