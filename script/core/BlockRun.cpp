@@ -102,7 +102,10 @@ void CVelmora::TraceTag(const CScriptBlock& block, const CScriptBlock& evaluated
     std::string text;
     auto value = evaluated.GetAttributes().begin();
     for (const auto& [name, raw] : block.GetAttributes()) {
-        if (name[0] != '\v') {
+        if (name == "pass" && block.GetName() == "unison") {
+            // A password stays out of the log.
+            text += " pass=\"***\"";
+        } else if (name[0] != '\v') {
             text += " " + name + "=\"" + raw + "\"";
             if (!raw.empty() && raw[0] == '$') text += "(" + value->second + ")";
         }

@@ -18,6 +18,7 @@
 #include "script/core/MessageState.h"
 #include "script/core/SaveData.h"
 #include "script/core/Velmora.h"
+#include "script/core/VelmoraHttp.h"
 #include "script/variables/SystemVariables.h"
 #include "script/variables/VarCommand.h"
 #include "script/variables/VelmoraVariables.h"
@@ -31,6 +32,7 @@ CVelmora::CVelmora(const CFileFactory& files, CInput* rawInput)
       messages(std::make_unique<CMessageState>())
 {
     saveData = std::make_unique<CSaveData>(*this);
+    http = std::make_unique<CVelmoraHttp>();
     if (rawInput) {
         keyConfig = std::make_unique<CVelmoraKeyConfig>(*rawInput);
         keyConfig->SetDefaultRoles();
@@ -76,6 +78,8 @@ void CVelmora::ResetToStart()
     std::string boot = config.GetString("ini.Boot");
     charset = strcasecmp(config.GetString("ini.Charset").c_str(), "utf-8") == 0 ? 2 : 0;
     ResetState();
+    // A request belongs to the game being left: its end would continue a script no longer there.
+    http->Drop();
     *caret = CCaret();
     caret->file = boot;
     debugMode = config.GetInt("ini.DebugMode");

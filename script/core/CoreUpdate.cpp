@@ -8,6 +8,7 @@
 #include "script/core/SaveData.h"
 #include "input/IEngineInput.h"
 #include "script/core/Velmora.h"
+#include "script/core/VelmoraHttp.h"
 #include "sound/SoundManager.h"
 #include "sound/movie/Video.h"
 
@@ -93,8 +94,11 @@ bool CVelmora::RunPass()
     case BACKLOG:
         CheckBacklog();
         return false;
+    case HTTP:
+        if (IsHttpDone()) RestoreStatus();
+        return false;
     default:
-        // HTTP, DIALOG, LOADING, EXIT and the statuses only Lua sets wait
+        // DIALOG, LOADING, EXIT and the statuses only Lua sets wait
         // for subsystems that end them.
         return false;
     }
@@ -361,6 +365,9 @@ bool CVelmora::OnWindowButton(int button)
     } else if (caret->status == BACKLOG) {
         LeaveBacklog();
     } else if (caret->status == HTTP || caret->status == VIDEO || caret->status == DIALOG) {
+        // Out of the HTTP status nothing advances the request any more, and while it stays it
+        // would turn every later httpget away: it goes with the wait.
+        if (caret->status == HTTP) http->Drop();
         RestoreStatus();
     } else if (stage && stage->GetTransitionState() != CStage::TRANSITION_NONE) {
         // A running transition ends at once, as a click in an effect wait ends it.

@@ -78,6 +78,7 @@ void CVelmora::RegisterTags()
     RegisterTextInputTags();
     RegisterBacklogTags();
     RegisterSaveTags();
+    RegisterHttpTags();
 }
 
 void CVelmora::TagGoto(CScriptBlock& block, bool)

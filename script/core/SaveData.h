@@ -44,13 +44,13 @@ public:
     bool GetSaveFileTime(const std::string& variable, const std::string& file, const std::string& format);
     // The version of the file read last.
     int32_t GetVersion() const { return version; }
+    // The file's path in the save folder, or "" when the name may not be written there.
+    std::string PathOf(const std::string& file) const;
 
     // "yyyy/MM/dd hh:mm:ss" with an empty format; each token is replaced once (see the .cpp).
     static std::string FormatFileTime(const std::string& format, const std::tm& time);
 
 private:
-    // The file's path in the save folder, or "" when the name may not be written there.
-    std::string PathOf(const std::string& file) const;
     bool WriteFile(const std::string& file, uint8_t kind, CSerializer& serializer);
     void ApplyGlobal(CSerializer& serializer);
     void ApplySystem(CSerializer& serializer);

@@ -26,6 +26,8 @@ class CBackLog;
 class CEngineInput;
 class CFontRenderer;
 class CFileFactory;
+class CHttpSocket;
+class CMimeMultiPart;
 class CInput;
 class CLinkableTextLayer;
 class CProcessCommunication;
@@ -41,6 +43,7 @@ class CSaveData;
 class CSoundManager;
 struct CSnapshot;
 class CVideo;
+class CVelmoraHttp;
 class ISoundPlayerFactory;
 class IEngineInput;
 class ILayer;
@@ -148,6 +151,8 @@ public:
     // Where the player's typing goes: the open dialog, else the edit field, else the message
     // layer input; null when no input is open.
     ITextInput* GetTextInput();
+    // How long unison may take in all before it gives up (milliseconds; 30 s unless set).
+    void SetUnisonTimeLimit(uint32_t milliseconds) { unisonTimeLimit = milliseconds; }
     // Null until CreateStage (the core also runs without a screen).
     CStage* GetStage() { return stage.get(); }
     // How scripts learn whether the window is in full screen.
@@ -463,6 +468,19 @@ private:
     // Gain, pan and play of a sound just created by a tag; false when it could not be made.
     bool StartSound(CSoundManager& manager, int n, const CScriptBlock& block, bool loop);
     int SeChannel(const std::string& id) const;
+    // The network tags (HttpTags.cpp): the one HTTP request of httpget and httppost, advanced
+    // in the HTTP status, and unison.
+    void RegisterHttpTags();
+    void TagHttp(CScriptBlock& block, bool restoring);
+    void TagUnison(CScriptBlock& block, bool restoring);
+    // Queues the tag's request on `request`; true when it cannot be queued.
+    bool QueueHttpRequest(const CScriptBlock& block, CHttpSocket& request);
+    // The httppost form: the URL-encoded text and the multipart parts; true when a part is a file.
+    bool CollectFormFields(const CScriptBlock& block, std::string& encoded, std::vector<CMimeMultiPart>& parts);
+    // Sets the tag's result variables, drops the request and continues as the tag says.
+    void FinishHttp(const CScriptBlock& tag, int code, const std::string& text);
+    // Advances the request; true once nothing is left to wait for (none, or cancelled).
+    bool IsHttpDone();
     // Video (VideoTags.cpp): MJA animations on layers, full-window movies with the VIDEO
     // status and its skip input, and the wait on a video layer.
     void TagVideo(CScriptBlock& block, bool restoring);
@@ -536,6 +554,10 @@ private:
     // what ends it early: 0 nothing, 1 the decide role or skipping, 2 role 1.
     std::unique_ptr<CVideo> video;
     int videoSkip = 1;
+
+    // The request of httpget/httppost, if one runs, and unison's time limit.
+    std::unique_ptr<CVelmoraHttp> http;
+    uint32_t unisonTimeLimit = 30000;
 
     // Already-read bookkeeping.
     std::map<std::string, std::vector<bool>> alreadyRead;   // script name to a mark per block
