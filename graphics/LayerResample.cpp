@@ -160,10 +160,11 @@ void CLayer::PrepareCachedImage(const CMatrix2D& world, int32_t dirtyFlags, bool
     clipped = !(destination == whole);
 
     auto copy = std::make_shared<CSurface>();
-    // A turned or sheared picture leaves corners of its bounding box uncovered; an opaque
-    // (24-bit) picture needs an alpha channel then, or those corners would draw black.
+    // A picture turned by other than quarter turns (or sheared) leaves corners of its bounding
+    // box uncovered; an opaque (24-bit) picture needs an alpha channel then, or those corners
+    // would draw black.
     const bool opaque = image->GetPixelBits() == ISurface::BITS_24;
-    const bool uncoveredCorners = world.b != 0 || world.c != 0;
+    const bool uncoveredCorners = (world.a != 0 || world.d != 0) && (world.b != 0 || world.c != 0);
     const ISurface::PIXEL_BITS bits =
         usableMask || (opaque && uncoveredCorners) ? ISurface::BITS_32 : image->GetPixelBits();
     cachedImage.reset();
