@@ -17,6 +17,7 @@
 #include "files/Url.h"
 #include "net/HttpSocket.h"
 #include "net/MimeMultiPart.h"
+#include "script/variables/TextCodec.h"
 
 namespace {
 const char* const CONNECT_FAILED = "サーバへの接続に失敗しました";
@@ -111,23 +112,6 @@ bool ReplaceFile(const std::string& path, const std::string& bytes)
 }
 }
 
-std::string PercentEncode(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += digits[c >> 4];
-            encoded += digits[c & 15];
-        }
-    }
-    return encoded;
-}
-
 std::string Unison(const CUnisonRequest& request, int charset)
 {
     return CExchange(request, charset).Run();
@@ -135,8 +119,8 @@ std::string Unison(const CUnisonRequest& request, int charset)
 
 std::string CExchange::Run()
 {
-    const std::string query = "&appname=" + PercentEncode(request.appname) + "&id=" + PercentEncode(request.id) +
-                              "&pass=" + PercentEncode(request.pass) + "&filename=" + PercentEncode(request.name);
+    const std::string query = "&appname=" + UrlEncode(request.appname) + "&id=" + UrlEncode(request.id) +
+                              "&pass=" + UrlEncode(request.pass) + "&filename=" + UrlEncode(request.name);
     std::string failure = Send(request.server + "?mode=info" + query, nullptr);
     if (!failure.empty()) return failure;
     const std::vector<std::string> fields = SplitFields(socket->GetBody());

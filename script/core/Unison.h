@@ -17,5 +17,3 @@ struct CUnisonRequest {
 
 // "" on success; else the failure message (game charset) or the text the server sent with NG.
 std::string Unison(const CUnisonRequest& request, int charset);
-// Bytes other than A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%" and two upper-case hex digits.
-std::string PercentEncode(const std::string& text);
