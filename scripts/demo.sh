@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 if [ -z "$engine" ]; then
   bash scripts/setup.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build -j 2 --target velmora velmora-pack
+  cmake --build build -j 2 --target velmora velmora-pack velmora-new velmora-lint velmora-debugger
   engine=$(realpath build/bin/velmora)
 fi
 if [ $pack = 1 ]; then
