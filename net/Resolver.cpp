@@ -56,25 +56,25 @@ CResolver::CResolver(const std::string& host) : state(std::make_shared<CState>()
 
 void CResolver::Look(CState& state, const std::string& host)
 {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_ADDRCONFIG;
-        addrinfo* found = nullptr;
-        int error = getaddrinfo(host.c_str(), nullptr, &hints, &found);
-        CSocketAddress address;
-        // The first address given is the one used, whatever its family.
-        if (error == 0 && found && found->ai_addrlen <= sizeof address.storage) {
-            std::memcpy(&address.storage, found->ai_addr, found->ai_addrlen);
-            address.length = found->ai_addrlen;
-        } else if (error == 0) {
-            error = EAI_FAIL;
-        }
-        if (found) freeaddrinfo(found);
-        std::lock_guard lock(state.mutex);
-        state.error = error;
-        state.address = address;
-        state.done = true;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG;
+    addrinfo* found = nullptr;
+    int error = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    CSocketAddress address;
+    // The first address given is the one used, whatever its family.
+    if (error == 0 && found && found->ai_addrlen <= sizeof address.storage) {
+        std::memcpy(&address.storage, found->ai_addr, found->ai_addrlen);
+        address.length = found->ai_addrlen;
+    } else if (error == 0) {
+        error = EAI_FAIL;
+    }
+    if (found) freeaddrinfo(found);
+    std::lock_guard lock(state.mutex);
+    state.error = error;
+    state.address = address;
+    state.done = true;
 }
 
 CResolver::~CResolver() = default;
