@@ -124,13 +124,10 @@ bool CVelmora::RunNextBlock()
     CScriptBlock& stored = (*blocks)[index];
     // Unread text ends command skip, whose out block may move the script elsewhere. Only a
     // running command skip can end, so only then is the position kept and compared.
-    if (commandSkip) {
-        const std::string file = caret->file;
-        TrackAlreadyRead(*cursorRead, index, stored);
-        if (caret->file != file || caret->index != index || caret->status != RUN) return true;
-    } else {
-        TrackAlreadyRead(*cursorRead, index, stored);
-    }
+    const bool skipping = commandSkip;
+    const std::string file = skipping ? caret->file : std::string();
+    TrackAlreadyRead(*cursorRead, index, stored);
+    if (skipping && (caret->file != file || caret->index != index || caret->status != RUN)) return true;
     ++caret->index;
     ExecuteTag(stored, false);
     return caret->status == RUN;
