@@ -2,8 +2,9 @@
 // plain memcpy of that frame. "x_memcpy" is the best blend time over the best copy time of this
 // same run (best of many, as the machines are shared and noisy; the target is at most 4 onto
 // the screen, dest32:0). Pixels are pseudo-random, so no routine meets only easy cases.
-// BM_BlendBuild runs the translucent BITS_32 routines of each build this processor has, for
-// comparing machines without the widest registers.
+// BM_BlendBuild runs the BITS_32 source routines of each build this processor has, at full and
+// at half opacity, for comparing machines without the widest registers (a processor with AVX2
+// or AVX-512 runs those builds in BM_Blend; build:1 here is what a plain x86-64 runs there).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ void BlendArguments(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Blend)->Apply(BlendArguments)->Unit(benchmark::kMicrosecond);
 
-// Arguments: build (BLEND_CODE), destination BITS_32, layer mode; a BITS_32 source at opacity 128.
+// Arguments: build (BLEND_CODE), destination BITS_32, layer mode, opacity; a BITS_32 source.
 void BM_BlendBuild(benchmark::State& state)
 {
     BLEND_CODE code = BLEND_CODE(state.range(0));
@@ -90,13 +91,14 @@ void BM_BlendBuild(benchmark::State& state)
         return;
     }
     bool dest32 = state.range(1);
-    BlendRow row = FindBlendRow(code, dest32, int(state.range(2)), true, false);
+    int opacity = int(state.range(3));
+    BlendRow row = FindBlendRow(code, dest32, int(state.range(2)), true, opacity == 255);
     CSurface source, dest;
     source.Create(WIDTH, HEIGHT, ISurface::BITS_32, 0);
     dest.Create(WIDTH, HEIGHT, dest32 ? ISurface::BITS_32 : ISurface::BITS_24, 0);
     FillRandom(source, 1);
     FillRandom(dest, 2);
-    CBlendParams params{128, 0xFF00FF};
+    CBlendParams params{opacity, 0xFF00FF};
     double best = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -107,9 +109,9 @@ void BM_BlendBuild(benchmark::State& state)
     state.counters["x_memcpy"] = best / CopySeconds();
 }
 BENCHMARK(BM_BlendBuild)
-    ->ArgNames({"build", "dest32", "mode"})
+    ->ArgNames({"build", "dest32", "mode", "opacity"})
     ->ArgsProduct({{CODE_SCALAR, CODE_BASELINE, CODE_AVX2, CODE_AVX512}, {1, 0},
-        {CLayerMode::NORMAL, CLayerMode::ADD, CLayerMode::MULTIPLY, CLayerMode::SCREEN}})
+        {CLayerMode::NORMAL, CLayerMode::ADD, CLayerMode::MULTIPLY, CLayerMode::SCREEN}, {255, 128}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
