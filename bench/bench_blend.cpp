@@ -2,8 +2,9 @@
 // plain memcpy of that frame. "x_memcpy" is the best blend time over the best copy time of this
 // same run (best of many, as the machines are shared and noisy; the target is at most 4 onto
 // the screen, dest32:0). Pixels are pseudo-random, so no routine meets only easy cases.
-// BM_BlendBuild runs the translucent BITS_32 routines of each build this processor has, for
-// comparing machines without the widest registers.
+// BM_BlendBuild runs the same routines in each build this processor has, for comparing machines
+// without the widest registers (a processor with AVX2 or AVX-512 runs those builds in BM_Blend;
+// build:1 here is what a plain x86-64 runs there).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,19 +70,30 @@ void BM_Blend(benchmark::State& state)
     state.counters["x_memcpy"] = best / CopySeconds();
 }
 
-void BlendArguments(benchmark::internal::Benchmark* b)
+// The routines of BM_Blend, each argument list after `prefix`.
+void AddBlendArguments(benchmark::internal::Benchmark* b, std::vector<int64_t> prefix)
 {
-    b->ArgNames({"dest32", "mode", "source32", "opacity"});
+    auto add = [&](int dest32, int mode, int source32, int opacity) {
+        std::vector<int64_t> args = prefix;
+        args.insert(args.end(), {dest32, mode, source32, opacity});
+        b->Args(args);
+    };
     for (int dest32 : {1, 0})
         for (int mode : {CLayerMode::NORMAL, CLayerMode::ADD, CLayerMode::MULTIPLY, CLayerMode::SCREEN})
             for (int source32 : {1, 0})
-                for (int opacity : {255, 128}) b->Args({dest32, mode, source32, opacity});
+                for (int opacity : {255, 128}) add(dest32, mode, source32, opacity);
     for (int dest32 : {1, 0})
-        for (int opacity : {255, 128}) b->Args({dest32, CLayerMode::COLOR_KEY, 1, opacity});
+        for (int opacity : {255, 128}) add(dest32, CLayerMode::COLOR_KEY, 1, opacity);
+}
+
+void BlendArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"dest32", "mode", "source32", "opacity"});
+    AddBlendArguments(b, {});
 }
 BENCHMARK(BM_Blend)->Apply(BlendArguments)->Unit(benchmark::kMicrosecond);
 
-// Arguments: build (BLEND_CODE), destination BITS_32, layer mode; a BITS_32 source at opacity 128.
+// Arguments: build (BLEND_CODE), then those of BM_Blend; the rows of that build over the frame.
 void BM_BlendBuild(benchmark::State& state)
 {
     BLEND_CODE code = BLEND_CODE(state.range(0));
@@ -89,14 +101,15 @@ void BM_BlendBuild(benchmark::State& state)
         state.SkipWithError("not supported by this processor");
         return;
     }
-    bool dest32 = state.range(1);
-    BlendRow row = FindBlendRow(code, dest32, int(state.range(2)), true, false);
+    bool dest32 = state.range(1), source32 = state.range(3);
+    int opacity = int(state.range(4));
+    BlendRow row = FindBlendRow(code, dest32, int(state.range(2)), source32, opacity == 255);
     CSurface source, dest;
-    source.Create(WIDTH, HEIGHT, ISurface::BITS_32, 0);
+    source.Create(WIDTH, HEIGHT, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0);
     dest.Create(WIDTH, HEIGHT, dest32 ? ISurface::BITS_32 : ISurface::BITS_24, 0);
     FillRandom(source, 1);
     FillRandom(dest, 2);
-    CBlendParams params{128, 0xFF00FF};
+    CBlendParams params{opacity, 0xFF00FF};
     double best = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -106,10 +119,12 @@ void BM_BlendBuild(benchmark::State& state)
     }
     state.counters["x_memcpy"] = best / CopySeconds();
 }
-BENCHMARK(BM_BlendBuild)
-    ->ArgNames({"build", "dest32", "mode"})
-    ->ArgsProduct({{CODE_SCALAR, CODE_BASELINE, CODE_AVX2, CODE_AVX512}, {1, 0},
-        {CLayerMode::NORMAL, CLayerMode::ADD, CLayerMode::MULTIPLY, CLayerMode::SCREEN}})
-    ->Unit(benchmark::kMicrosecond);
+
+void BlendBuildArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"build", "dest32", "mode", "source32", "opacity"});
+    for (int code : {CODE_SCALAR, CODE_BASELINE, CODE_AVX2, CODE_AVX512}) AddBlendArguments(b, {code});
+}
+BENCHMARK(BM_BlendBuild)->Apply(BlendBuildArguments)->Unit(benchmark::kMicrosecond);
 
 } // namespace

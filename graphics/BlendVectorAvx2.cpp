@@ -2,6 +2,7 @@
 // when the processor has it).
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 
 #include "graphics/BlendRows.h"
 

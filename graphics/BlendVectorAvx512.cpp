@@ -2,6 +2,7 @@
 // and byte/word options and only called when the processor has them).
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 
 #include "graphics/BlendRows.h"
 

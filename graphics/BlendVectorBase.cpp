@@ -1,6 +1,7 @@
 // The vector blend routines for the x86-64 baseline (SSE2).
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 
 #include "graphics/BlendRows.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <immintrin.h>
 #include <random>
 #include <vector>
 
@@ -40,25 +41,28 @@ TEST(BlendBuildsTest, VectorBuildsGiveTheBytesOfThePerPixelForms)
     for (BLEND_CODE code : {CODE_BASELINE, CODE_AVX2, CODE_AVX512})
         if (CanRunBlendCode(code)) codes.push_back(code);
     std::mt19937 random(7);
-    const int count = 103;  // whole blocks of every width and a remainder
-    for (BLEND_CODE code : codes)
-        for (bool dest32 : {false, true})
-            for (int mode = 0; mode <= 4; mode++)
-                for (bool source32 : {false, true})
-                    for (int opacity : {255, 254, 128, 1, 0}) {
-                        BlendRow reference = FindBlendRow(CODE_SCALAR, dest32, mode, source32, opacity == 255);
-                        BlendRow vector = FindBlendRow(code, dest32, mode, source32, opacity == 255);
-                        ASSERT_TRUE(reference && vector);
-                        for (int round = 0; round < 20; round++) {
-                            std::vector<uint8_t> source = Row(random, count), expected = Row(random, count);
-                            std::vector<uint8_t> actual = expected;
-                            CBlendParams params{opacity, KEY};
-                            reference(expected.data(), source.data(), count, params);
-                            vector(actual.data(), source.data(), count, params);
-                            ASSERT_EQ(actual, expected) << "build " << code << " dest32 " << dest32 << " mode " << mode
-                                                        << " source32 " << source32 << " opacity " << opacity;
+    // Rows shorter than one register, one AVX-512 block and a pixel, and whole blocks of every
+    // width with a remainder: the padded last block at each of its fill levels somewhere.
+    for (int count : {1, 3, 6, 17, 103})
+        for (BLEND_CODE code : codes)
+            for (bool dest32 : {false, true})
+                for (int mode = 0; mode <= 4; mode++)
+                    for (bool source32 : {false, true})
+                        for (int opacity : {255, 254, 128, 1, 0}) {
+                            BlendRow reference = FindBlendRow(CODE_SCALAR, dest32, mode, source32, opacity == 255);
+                            BlendRow vector = FindBlendRow(code, dest32, mode, source32, opacity == 255);
+                            ASSERT_TRUE(reference && vector);
+                            for (int round = 0; round < 20; round++) {
+                                std::vector<uint8_t> source = Row(random, count), expected = Row(random, count);
+                                std::vector<uint8_t> actual = expected;
+                                CBlendParams params{opacity, KEY};
+                                reference(expected.data(), source.data(), count, params);
+                                vector(actual.data(), source.data(), count, params);
+                                ASSERT_EQ(actual, expected) << "build " << code << " count " << count << " dest32 "
+                                                            << dest32 << " mode " << mode << " source32 " << source32
+                                                            << " opacity " << opacity;
+                            }
                         }
-                    }
 }
 
 TEST(BlendBuildsTest, VectorQuotientIsExactForEveryNumeratorAndAlpha)
