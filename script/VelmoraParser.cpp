@@ -62,7 +62,9 @@ void CVelmoraParser::AddMessage(const std::string& text)
 
 int CVelmoraParser::Append(const std::string& name, Attributes& attributes, size_t spare)
 {
-    result.blocks.emplace_back(name, attributes.TakeExact(spare), CurrentLine());
+    // Blocks that gain a jump index later keep attributes of their own; the rest share the pool.
+    if (spare) result.blocks.emplace_back(name, attributes.TakeExact(spare), CurrentLine());
+    else result.blocks.emplace_back(name, attributePool.File(attributes), CurrentLine());
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
@@ -150,9 +152,7 @@ void CVelmoraParser::OnText(std::string& text)
     if (strip == std::string::npos) strip = text.find_first_not_of(' ');
     if (strip == std::string::npos || strip >= text.size()) return;
     text.erase(0, strip);
-    Attributes attributes;
-    attributes.emplace(ScriptNames::DATA, std::move(text));
-    result.blocks.emplace_back(ScriptNames::PRINT, std::move(attributes), CurrentLine());
+    result.blocks.emplace_back(ScriptNames::PRINT, attributePool.FileOne(ScriptNames::DATA, std::move(text)), CurrentLine());
 }
 
 void CVelmoraParser::Insert(const std::string& command)
