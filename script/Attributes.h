@@ -3,12 +3,12 @@
 // short scan beat a node per attribute. Iteration is in byte-wise name order, as for a map,
 // and the member names follow std::map so that code can treat it as one.
 //
-// The pairs either belong to this set alone or are a read-only run inside a chunk that many
-// sets share (CAttributePool: the parser files the attributes of a whole script in a few large
-// chunks instead of one array per block). A shared run is copied into storage of its own
-// before the first change, so sharing is never visible: copies of a set made by copy
-// construction share the run too, while assignment always copies into the target's own
-// storage (which it reuses).
+// The pairs either belong to this set alone (in storage of its own, or in slots of a pool chunk
+// that only it uses) or are a read-only run inside a chunk that many sets share
+// (CAttributePool: the parser files the attributes of a whole script in a few large chunks
+// instead of one array per block). A shared run is copied into storage of its own before the
+// first change, so sharing is never visible: copies of a set made by copy construction share
+// the run too, while assignment always copies into the target's own storage (which it reuses).
 #pragma once
 
 #include <algorithm>
@@ -202,12 +202,14 @@ private:
 };
 
 // CAttributePool: large chunks of pairs that the attribute sets of one script share. Filing a
-// set moves its pairs into the current chunk; the set handed back is a read-only view that
-// keeps the chunk alive, so blocks may outlive the pool and the parser.
+// set moves its pairs into the current chunk; the set handed back keeps the chunk alive, so
+// blocks may outlive the pool and the parser.
 class CAttributePool {
 public:
-    // `from`'s pairs moved into the pool; `from` keeps its (now empty) storage.
-    CAttributes File(CAttributes& from);
+    // `from`'s pairs moved into the pool; `from` keeps its (now empty) storage. Without
+    // `spare` the set handed back is a read-only view; with it, the set owns its slots in the
+    // chunk and has room for `spare` more pairs (a jump index the parser adds later).
+    CAttributes File(CAttributes& from, size_t spare = 0);
     // A set of the one pair `name` = `value`.
     CAttributes FileOne(const std::string& name, std::string&& value);
 
@@ -317,11 +319,13 @@ inline CAttributes::value_type* CAttributePool::Reserve(size_t slots, CAttribute
     return first;
 }
 
-inline CAttributes CAttributePool::File(CAttributes& from)
+inline CAttributes CAttributePool::File(CAttributes& from, size_t spare)
 {
     CAttributes view;
-    if (from.length == 0) return view;
-    CAttributes::value_type* slots = Reserve(from.length, view);
+    if (from.length + spare == 0) return view;
+    CAttributes::value_type* slots = Reserve(from.length + spare, view);
+    view.length = from.length;
+    view.room = static_cast<uint32_t>(spare ? from.length + spare : 0);
     if (from.IsShared()) {
         std::copy(from.begin(), from.end(), slots);
         from.pairs.reset();

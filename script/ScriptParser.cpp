@@ -220,7 +220,16 @@ void CScriptParser::SkipLineComment(size_t markerLength)
 void CScriptParser::SkipBlockComment(const std::pair<std::string, std::string>& markers)
 {
     for (size_t i = 0; i < markers.first.size(); ++i) Advance();
+    const char closeFirst = markers.second[0];
     while (cursor < end) {
+        // Single bytes that can neither end the comment nor a line pass in one run.
+        const char* p = cursor;
+        while (p < end && *p != closeFirst && *p != '\n' && !IsLead(static_cast<unsigned char>(*p))) ++p;
+        if (p > cursor) {
+            cursor = p;
+            lineStart = 0;
+            if (cursor >= end) return;
+        }
         if (LookingAt(markers.second)) {
             for (size_t i = 0; i < markers.second.size(); ++i) Advance();
             return;

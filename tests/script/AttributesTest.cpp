@@ -85,6 +85,24 @@ TEST(Attributes, FiledSetsOutliveThePool)
     EXPECT_EQ(kept.back().at("data"), std::string(100, 'q'));
 }
 
+// A set filed with spare room grows inside its chunk until the room is used up, then moves
+// out; its neighbours in the chunk and copies of it never see the change.
+TEST(Attributes, SpareRoomInThePoolIsPrivate)
+{
+    CAttributePool pool;
+    CAttributes before{{"data", "one"}}, jump{{"exp", "f.a"}}, after{{"data", "two"}};
+    const CAttributes first = pool.File(before);
+    CAttributes withRoom = pool.File(jump, 1);
+    const CAttributes last = pool.File(after);
+    const CAttributes copy = withRoom;
+    withRoom["\vindex"] = "7";
+    withRoom["time"] = "1";   // past the spare room
+    EXPECT_EQ(Listed(withRoom), (Pairs{{"\vindex", "7"}, {"exp", "f.a"}, {"time", "1"}}));
+    EXPECT_EQ(Listed(copy), (Pairs{{"exp", "f.a"}}));
+    EXPECT_EQ(Listed(first), (Pairs{{"data", "one"}}));
+    EXPECT_EQ(Listed(last), (Pairs{{"data", "two"}}));
+}
+
 TEST(Attributes, AssignmentReusesStorageWithoutLeftovers)
 {
     CAttributes target{{"a", "1"}, {"b", "2"}, {"c", "3"}};
