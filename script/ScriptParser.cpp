@@ -222,9 +222,11 @@ void CScriptParser::SkipBlockComment(const std::pair<std::string, std::string>& 
     for (size_t i = 0; i < markers.first.size(); ++i) Advance();
     const char closeFirst = markers.second[0];
     while (cursor < end) {
-        // Single bytes that can neither end the comment nor a line pass in one run.
+        // Characters that can neither end the comment nor a line pass in one run, multi-byte
+        // ones whole (a trail byte may equal the marker's first byte).
         const char* p = cursor;
-        while (p < end && *p != closeFirst && *p != '\n' && !IsLead(static_cast<unsigned char>(*p))) ++p;
+        while (p < end && *p != closeFirst && *p != '\n')
+            p += IsLead(static_cast<unsigned char>(*p)) ? CharLength(p) : 1;
         if (p > cursor) {
             cursor = p;
             lineStart = 0;
