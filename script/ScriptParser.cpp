@@ -419,14 +419,18 @@ char CScriptParser::CollectText(std::string& out, const char*& lastChar, size_t&
     };
     SkipBlank(false, false);
     for (;;) {
-        // Plain bytes and whole multi-byte characters, by one table lookup each.
+        // Plain bytes and whole multi-byte characters, by one table lookup each. The common
+        // widths are separate branches: a step the processor can predict lets it read ahead,
+        // where adding the looked-up width would make every step wait for the last one.
         const char* p = cursor;
         const char* last = nullptr;
         while (p < end) {
             const unsigned char advance = textAdvance[static_cast<unsigned char>(*p)];
             if (advance == 0) break;
             last = p;
-            p += advance;
+            if (advance == 2) p += 2;
+            else if (advance == 1) p += 1;
+            else p += advance;
         }
         if (p > end) p = end;   // a character cut off by the end of the text
         if (p > cursor) {
