@@ -223,10 +223,16 @@ void CScriptParser::SkipBlockComment(const std::pair<std::string, std::string>& 
     const char closeFirst = markers.second[0];
     while (cursor < end) {
         // Characters that can neither end the comment nor a line pass in one run, multi-byte
-        // ones whole (a trail byte may equal the marker's first byte).
+        // ones whole (a trail byte may equal the marker's first byte); the common widths by a
+        // predictable branch, as in CollectText.
         const char* p = cursor;
-        while (p < end && *p != closeFirst && *p != '\n')
-            p += IsLead(static_cast<unsigned char>(*p)) ? CharLength(p) : 1;
+        while (p < end && *p != closeFirst && *p != '\n') {
+            const unsigned char length = charLengths[static_cast<unsigned char>(*p)];
+            if (length == 1) p += 1;
+            else if (length == 2) p += 2;
+            else p += length;
+        }
+        if (p > end) p = end;   // a character cut off by the end of the text
         if (p > cursor) {
             cursor = p;
             lineStart = 0;
