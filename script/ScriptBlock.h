@@ -25,7 +25,10 @@ public:
 
     CScriptBlock() = default;
     CScriptBlock(std::string name, int32_t line) : name(std::move(name)), line(line) {}
-    CScriptBlock(std::string name, Attributes attributes, int32_t line)
+    // A name passed as an lvalue is copied once, straight into the block.
+    CScriptBlock(const std::string& name, Attributes attributes, int32_t line)
+        : name(name), attributes(std::move(attributes)), line(line) {}
+    CScriptBlock(std::string&& name, Attributes attributes, int32_t line)
         : name(std::move(name)), attributes(std::move(attributes)), line(line) {}
 
     const std::string& GetName() const { return name; }

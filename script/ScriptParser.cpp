@@ -220,7 +220,24 @@ void CScriptParser::SkipLineComment(size_t markerLength)
 void CScriptParser::SkipBlockComment(const std::pair<std::string, std::string>& markers)
 {
     for (size_t i = 0; i < markers.first.size(); ++i) Advance();
+    const char closeFirst = markers.second[0];
     while (cursor < end) {
+        // Characters that can neither end the comment nor a line pass in one run, multi-byte
+        // ones whole (a trail byte may equal the marker's first byte); the common widths by a
+        // predictable branch, as in CollectText.
+        const char* p = cursor;
+        while (p < end && *p != closeFirst && *p != '\n') {
+            const unsigned char length = charLengths[static_cast<unsigned char>(*p)];
+            if (length == 1) p += 1;
+            else if (length == 2) p += 2;
+            else p += length;
+        }
+        if (p > end) p = end;   // a character cut off by the end of the text
+        if (p > cursor) {
+            cursor = p;
+            lineStart = 0;
+            if (cursor >= end) return;
+        }
         if (LookingAt(markers.second)) {
             for (size_t i = 0; i < markers.second.size(); ++i) Advance();
             return;
@@ -408,14 +425,18 @@ char CScriptParser::CollectText(std::string& out, const char*& lastChar, size_t&
     };
     SkipBlank(false, false);
     for (;;) {
-        // Plain bytes and whole multi-byte characters, by one table lookup each.
+        // Plain bytes and whole multi-byte characters, by one table lookup each. The common
+        // widths are separate branches: a step the processor can predict lets it read ahead,
+        // where adding the looked-up width would make every step wait for the last one.
         const char* p = cursor;
         const char* last = nullptr;
         while (p < end) {
             const unsigned char advance = textAdvance[static_cast<unsigned char>(*p)];
             if (advance == 0) break;
             last = p;
-            p += advance;
+            if (advance == 2) p += 2;
+            else if (advance == 1) p += 1;
+            else p += advance;
         }
         if (p > end) p = end;   // a character cut off by the end of the text
         if (p > cursor) {

@@ -15,6 +15,25 @@ const char* const LINE_TAG_NOT_CONFIGURED =
     "スクリプト内にラインタグを見つけましたが、タグ設定ファイルに該当のタグの設定が見つからないか、不足しているため、無視されます。";
 }
 
+namespace {
+// The number of "[", "@" and newline bytes. Written without branches, in runs short enough for
+// a byte-wide tally, so that the compiler can count many bytes at once.
+size_t CountBlockStarts(const char* text, size_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t total = 0;
+    while (size) {
+        const size_t run = size < 255 ? size : 255;
+        unsigned char tally = 0;
+        for (size_t i = 0; i < run; ++i) tally += (bytes[i] == '[') | (bytes[i] == '@') | (bytes[i] == '\n');
+        total += tally;
+        bytes += run;
+        size -= run;
+    }
+    return total;
+}
+}
+
 CVelmoraParser::CVelmoraParser(const CFileFactory& files) : CVelmoraParser(LoadTagIni(files)) {}
 
 CVelmoraParser::CVelmoraParser(std::shared_ptr<const CIni> table) : lineCommands(std::move(table))
@@ -29,9 +48,7 @@ void CVelmoraParser::Init(const std::string& text, int charset)
     CScriptParser::Init(text, charset);
     // Nearly every block starts at a bracket, an "@" or a line: counting them first spares the
     // block list its regrowth (moving every block) on large scripts.
-    size_t estimate = 1;
-    for (char c : text) estimate += c == '[' || c == '@' || c == '\n';
-    result.blocks.reserve(estimate);
+    result.blocks.reserve(1 + CountBlockStarts(text.data(), text.size()));
 }
 
 void CVelmoraParser::Configure()
@@ -62,15 +79,14 @@ void CVelmoraParser::AddMessage(const std::string& text)
 
 int CVelmoraParser::Append(const std::string& name, Attributes& attributes, size_t spare)
 {
-    result.blocks.emplace_back(name, attributes.TakeExact(spare), CurrentLine());
+    result.blocks.emplace_back(name, attributePool.File(attributes, spare), CurrentLine());
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
 int CVelmoraParser::AppendGoto()
 {
-    CAttributes target;
-    target.reserve(1);   // for its index
-    result.blocks.emplace_back(ScriptNames::GOTO, std::move(target), 0);
+    CAttributes none;
+    result.blocks.emplace_back(ScriptNames::GOTO, attributePool.File(none, 1), 0);   // room for its index
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
@@ -150,9 +166,7 @@ void CVelmoraParser::OnText(std::string& text)
     if (strip == std::string::npos) strip = text.find_first_not_of(' ');
     if (strip == std::string::npos || strip >= text.size()) return;
     text.erase(0, strip);
-    Attributes attributes;
-    attributes.emplace(ScriptNames::DATA, std::move(text));
-    result.blocks.emplace_back(ScriptNames::PRINT, std::move(attributes), CurrentLine());
+    result.blocks.emplace_back(ScriptNames::PRINT, attributePool.FileOne(ScriptNames::DATA, std::move(text)), CurrentLine());
 }
 
 void CVelmoraParser::Insert(const std::string& command)

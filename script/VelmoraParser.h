@@ -72,6 +72,7 @@ private:
     void Insert(const std::string& command);
 
     CScriptContent result;
+    CAttributePool attributePool;   // the attributes of the blocks, in a few shared chunks
     std::string blankLineCommand;
     std::string lineHeadCommand;
     std::string lineEndCommand;

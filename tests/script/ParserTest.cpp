@@ -92,6 +92,17 @@ TEST(ScriptParser, ShiftJisTrailBytesAreNeverSyntax)
     EXPECT_EQ(Render(result), "print data=" + so + " | b | print data=" + bar + space + " | t 0=" + bar + " a=" + so);
 }
 
+// A block comment passes whole characters and counts the lines it spans; one cut off by the
+// end of the text (even inside a character) takes the rest.
+TEST(ScriptParser, BlockCommentsPassCharactersAndLines)
+{
+    const std::string so = "\x83\x5c";   // trail byte is "\"
+    CScriptContent result = ParseText("/* " + so + "\n" + so + "*/[b]\n/*x\n\n*\n*/[c]/*" + so + "\x83", 0);
+    ASSERT_EQ(Render(result), "b | c");
+    EXPECT_EQ(result.blocks[0].GetLine(), 2);
+    EXPECT_EQ(result.blocks[1].GetLine(), 6);
+}
+
 TEST(ScriptParser, TextEndingInsideACharacterIsKept)
 {
     EXPECT_EQ(Render(ParseText("\x82\xa0\x82", 0)), "print data=\x82\xa0\x82");
