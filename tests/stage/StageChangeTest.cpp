@@ -271,3 +271,40 @@ TEST(StageChange, PixelsNothingCoversShowBlackAfterChanges)
     int w = 0, h = 0;
     EXPECT_EQ(moved.window.GetPicture(w, h), fresh.window.GetPicture(w, h));
 }
+
+// With the window twice the game's size the transition shows the back page through a resampled
+// copy: a picture moving on the back page must show at its new place in every frame of a fade
+// and of a rule transition, and nothing of it may stay at the old one.
+TEST(StageChange, ScaledViewShowsTheBackPageAsItChanges)
+{
+    for (int state : {CStage::TRANSITION_FADE, CStage::TRANSITION_RULE}) {
+        SCOPED_TRACE(state);
+        CSoftwareScreen screen{32, 24};
+        CStage stage{screen.renderer, true, {16, 12, false}};
+        ASSERT_FLOAT_EQ(stage.GetViewScale(), 2.0f);
+        stage.GetRoot()->Set("bg", SolidLayer(*screen.renderer, 0, 0, 16, 12, 0xFF102030u));
+        stage.Flip();
+        stage.GetRoot()->Set("bg", SolidLayer(*screen.renderer, 0, 0, 16, 12, 0xFF2050A0u));
+        auto sprite = std::make_shared<CVelmoraLayer>(screen.renderer, CLayerSet::KIND_LAYER,
+            SolidLayer(*screen.renderer, 0, 0, 4, 4, 0xFFF0E020u), nullptr);
+        sprite->AddTween(1);
+        stage.GetRoot()->Set("sprite", sprite);
+        stage.SetTweenQuery([](int32_t) { return true; });
+        CSurface rule;
+        ASSERT_FALSE(rule.Create(16, 12, ISurface::BITS_8, 0));
+        rule.Fill(0);
+        ASSERT_FALSE(stage.SetRule(rule));
+        stage.SetTransitionPosition(255);   // every pixel shows the back page
+        stage.SetTransitionState(state);
+        for (int left = 0; left <= 10; left += 2) {
+            sprite->GetBackDisplay()->SetLeft(left);
+            stage.Update();
+            stage.Render();
+            // Game pixel (left + 1, 1) in the window (the filter blurs the colours a little).
+            EXPECT_TRUE(Near(screen.Presented(2 * left + 3, 3) & 0xFFFFFFu, 0xF0E020u, 4)) << "left " << left;
+            if (left > 0) {
+                EXPECT_TRUE(Near(screen.Presented(2 * left - 3, 3) & 0xFFFFFFu, 0x2050A0u, 4)) << "left " << left;
+            }
+        }
+    }
+}
