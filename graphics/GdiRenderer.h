@@ -86,6 +86,9 @@ private:
     bool List(ISurface& onto, CDraw&& draw);
     // Draws `area` of the page anew from its listed draws, on the black it starts from.
     void ComposePage(const IWindow::CArea& area);
+    // Lets the kept page go when no listed draw shows it (its transition ended): its draws hold
+    // their images, and the next transition draws its page whole anyway.
+    void ReleasePageUnlessShown();
     // The part of the rule draw at `rule` whose page pixels were drawn anew this frame, on the
     // screen; false when its picture changed otherwise (or not at all).
     bool PageRedrawn(size_t rule, CBlitRect& redraw) const;

@@ -108,6 +108,7 @@ void CGdiRenderer::EndFrame()
         const IWindow::CArea area = composeWhole ? screen : ChangedArea(listed, drawn, screen.width, screen.height);
         if (area.width > 0 && area.height > 0) Compose(area);
     }
+    ReleasePageUnlessShown();
     drawn = std::move(listed);
     listed.clear();
     changedImages.clear();

@@ -81,6 +81,14 @@ void CGdiRenderer::ComposePage(const IWindow::CArea& area)
     }
 }
 
+void CGdiRenderer::ReleasePageUnlessShown()
+{
+    if (!page || std::any_of(listed.begin(), listed.end(), [&](const CDraw& d) { return d.image == page; })) return;
+    page.reset();
+    pageDrawn.clear();
+    pageReady = false;
+}
+
 bool CGdiRenderer::PageRedrawn(size_t rule, CBlitRect& redraw) const
 {
     const CDraw& top = listed[rule];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "bench/scene/ReferenceScene.h"
 #include "display/ChangeSignal.h"
@@ -305,6 +306,58 @@ TEST(StageChange, ScaledViewShowsTheBackPageAsItChanges)
             if (left > 0) {
                 EXPECT_TRUE(Near(screen.Presented(2 * left - 3, 3) & 0xFFFFFFu, 0x2050A0u, 4)) << "left " << left;
             }
+        }
+    }
+}
+
+// Transitions one after another, each over a back page where a picture moves, appears and goes
+// away: the software renderer keeps each page and redraws only what changed on it, and every
+// frame must still give the bytes of a renderer that draws each page and frame whole.
+TEST(StageChange, SuccessiveTransitionPagesGiveTheBytesOfWholeFrames)
+{
+    const int width = 96, height = 64;
+    CSoftwareScreen partial(width, height), whole(width, height);
+    whole.renderer->SetPartialFrames(false);
+    CStage partialStage{partial.renderer, true, {width, height, false}};
+    CStage wholeStage{whole.renderer, true, {width, height, false}};
+    CSurface rule;
+    ASSERT_FALSE(rule.Create(width, height, ISurface::BITS_8, 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rule.GetLine(y)[x] = static_cast<uint8_t>((x * 2 + y) ^ (y & 3));
+    std::map<CStage*, std::shared_ptr<CVelmoraLayer>> sprites;
+    for (auto [screen, stage] : {std::pair{&partial, &partialStage}, std::pair{&whole, &wholeStage}}) {
+        stage->SetRule(rule);
+        stage->SetVague(16);
+        stage->SetTweenQuery([](int32_t) { return true; });
+        stage->GetRoot()->Set("bg", SolidLayer(*screen->renderer, 0, 0, width, height, 0xFF304050u));
+        stage->Flip();
+    }
+    const uint32_t pages[] = {0xFF2050A0u, 0xFFA05020u, 0xFF20A050u};
+    for (int transition = 0; transition < 3; ++transition) {
+        for (auto [screen, stage] : {std::pair{&partial, &partialStage}, std::pair{&whole, &wholeStage}}) {
+            stage->GetRoot()->Set("bg", SolidLayer(*screen->renderer, 0, 0, width, height, pages[transition]));
+            sprites[stage] = std::make_shared<CVelmoraLayer>(screen->renderer, CLayerSet::KIND_LAYER,
+                SolidLayer(*screen->renderer, 0, 0, 20, 12, 0x80F0E020u), nullptr);
+            sprites[stage]->AddTween(1);
+            stage->GetRoot()->Set("sprite" + std::to_string(transition), sprites[stage]);
+            stage->SetTransitionState(CStage::TRANSITION_RULE);
+        }
+        for (int frame = 0; frame < 24; ++frame) {
+            for (CStage* stage : {&partialStage, &wholeStage}) {
+                sprites[stage]->GetBackDisplay()->SetLeft(frame * 3 + transition * 5);
+                sprites[stage]->GetBackDisplay()->SetVisible(frame % 8 != 5);
+                stage->SetTransitionPosition(frame * 13 - 16);
+                stage->Update();
+                stage->Render();
+            }
+            int w = 0, h = 0;
+            ASSERT_EQ(partial.window.GetPicture(w, h), whole.window.GetPicture(w, h))
+                << "transition " << transition << " frame " << frame;
+        }
+        for (CStage* stage : {&partialStage, &wholeStage}) {
+            stage->Flip();
+            stage->Update();
+            stage->Render();
         }
     }
 }
