@@ -306,10 +306,13 @@ bool BlendRuleStep(ISurface& destination, ISurface& under, int underX, int under
                 const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
                 const uint8_t* levels = rule.GetLine(r.sourceY + y) + r.sourceX;
                 const bool crossed = redrawRow(y);
-                // A block is drawn when it holds a turning pixel or meets the redrawn part.
+                if (!crossed && lo > hi) continue;
+                // A block is drawn when it holds a turning pixel or meets the redrawn part (most
+                // rows meet none: their test is the levels' alone).
+                const auto turns = [&](int at) { return AnyInRange(levels + at, std::min(16, r.width - at), lo, hi); };
                 const auto drawn = [&](int at) {
-                    return (crossed && at < redrawRight && at + 16 > redrawLeft) ||
-                           (lo <= hi && AnyInRange(levels + at, std::min(16, r.width - at), lo, hi));
+                    if (!crossed) return turns(at);
+                    return (at < redrawRight && at + 16 > redrawLeft) || (lo <= hi && turns(at));
                 };
                 // Runs of the groups of RowOpaqueOver (blocks of sixteen from the row's start, then
                 // the rest) that are drawn, each in one call.
