@@ -7,8 +7,9 @@
 // With rule:1 nothing on either page moves, as in most transitions: the software renderer keeps
 // both pictures and draws only the pixels that turn at each step. With rule:2 a 256 x 256
 // picture moves across the new page every frame (as under a tween): the new page is drawn
-// again each frame and the whole screen composed from it. With rule:0 the same picture is
-// drawn whole without a transition, the cost of any whole frame. BM_RuleBlend and
+// again each frame, which the software renderer does only where the picture was and is, and
+// onto the screen it draws that area besides the pixels the step turns. With rule:0 the same
+// picture is drawn whole without a transition, the cost of any whole frame. BM_RuleBlend and
 // BM_RuleBlendRows time the software rule work alone over a whole frame (below).
 // Times are this thread's processor time. The OpenGL renderer runs when a display with OpenGL
 // exists (xvfb-run, say); its time is the processor's side of the frame, as in bench_frame.

@@ -149,13 +149,19 @@ void CStage::RenderTransition()
     if (!surface) return;
     if (refresh || IsBusy()) {
         refresh = false;
-        surface->Fill(0xFF000000u);
+        // A renderer that keeps the page draws only what changed on it; else it is drawn whole.
+        const bool whole = renderer->BeginPage(surface);
+        if (whole) surface->Fill(0xFF000000u);
         std::shared_ptr<ISurface> screen = renderer->GetRenderTarget();
         renderer->SetRenderTarget(surface);
         root->DrawBack(identity, 255.0f);
         renderer->SetRenderTarget(screen);
         // Drawn into the same surface: the renderer cannot tell the new pixels from the old.
-        renderer->ImageChanged(*surface);
+        if (whole) renderer->ImageChanged(*surface);
+        else renderer->EndPage();
+        // A scaled view shows the page through the layer's resampled copy, which is made again
+        // only when the layer is told its picture changed.
+        if (software && view.HasLinearPart()) transitionLayer->SetSurface(surface);
     }
     if (transitionState == TRANSITION_RULE) {
         if (auto* layer = dynamic_cast<CLayer*>(transitionLayer.get()))

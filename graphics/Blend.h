@@ -57,7 +57,10 @@ bool BlendRuleOver(ISurface& destination, ISurface& under, int underX, int under
 // same groups BlendRuleOver works in, so the destination comes out as BlendRuleOver at `to`
 // would leave it. `changed` receives the boxes of what was drawn, at most one for each band of
 // RULE_STEP_BAND rows from the rectangle's top (none: nothing changed). The same requirements
-// as BlendRuleOver; true (nothing drawn) when they do not hold.
+// as BlendRuleOver; true (nothing drawn) when they do not hold. `redraw` (destination
+// coordinates, width 0 for none) is a part whose source pixels changed: it is drawn again
+// whole, whatever its levels, and counted in `changed`.
 const int RULE_STEP_BAND = 16;
 bool BlendRuleStep(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
-                   int from, int to, int vague, const CBlitRect& rect, std::vector<CBlitRect>& changed);
+                   int from, int to, int vague, const CBlitRect& rect, std::vector<CBlitRect>& changed,
+                   const CBlitRect& redraw = {});

@@ -281,14 +281,21 @@ bool BlendRuleOver(ISurface& destination, ISurface& under, int underX, int under
 }
 
 bool BlendRuleStep(ISurface& destination, ISurface& under, int underX, int underY, ISurface& source, ISurface& rule,
-                   int from, int to, int vague, const CBlitRect& rect, std::vector<CBlitRect>& changed)
+                   int from, int to, int vague, const CBlitRect& rect, std::vector<CBlitRect>& changed,
+                   const CBlitRect& redraw)
 {
     changed.clear();
     const CRuleRows before(from, vague), after(to, vague);
     int lo = 0, hi = 0;
     ChangedLevels(before, after, lo, hi);
     return ThroughOver(destination, under, underX, underY, source, rule, rect, [&](const CBlitRect& r, auto underLine) {
-        if (lo > hi) return;
+        const bool anyRedraw = redraw.width > 0 && redraw.height > 0;
+        if (lo > hi && !anyRedraw) return;
+        // The redrawn part in columns of the rectangle, and whether row y crosses it.
+        const int redrawLeft = redraw.destX - r.destX, redrawRight = redrawLeft + redraw.width;
+        const auto redrawRow = [&](int y) {
+            return anyRedraw && r.destY + y >= redraw.destY && r.destY + y < redraw.destY + redraw.height;
+        };
         std::vector<uint8_t> m(static_cast<size_t>(r.width));
         for (int band = 0; band < r.height; band += RULE_STEP_BAND) {
             const int rows = std::min(RULE_STEP_BAND, r.height - band);
@@ -298,11 +305,20 @@ bool BlendRuleStep(ISurface& destination, ISurface& under, int underX, int under
                 const uint8_t* u = underLine(y);
                 const uint8_t* s = source.GetLine(r.sourceY + y) + r.sourceX * 4;
                 const uint8_t* levels = rule.GetLine(r.sourceY + y) + r.sourceX;
+                const bool crossed = redrawRow(y);
+                if (!crossed && lo > hi) continue;
+                // A block is drawn when it holds a turning pixel or meets the redrawn part (most
+                // rows meet none: their test is the levels' alone).
+                const auto turns = [&](int at) { return AnyInRange(levels + at, std::min(16, r.width - at), lo, hi); };
+                const auto drawn = [&](int at) {
+                    if (!crossed) return turns(at);
+                    return (at < redrawRight && at + 16 > redrawLeft) || (lo <= hi && turns(at));
+                };
                 // Runs of the groups of RowOpaqueOver (blocks of sixteen from the row's start, then
-                // the rest) that hold a turning pixel, each drawn in one call.
+                // the rest) that are drawn, each in one call.
                 for (int i = 0; i < r.width;) {
                     int end = i;
-                    while (end < r.width && AnyInRange(levels + end, std::min(16, r.width - end), lo, hi)) end += 16;
+                    while (end < r.width && drawn(end)) end += 16;
                     end = std::min(end, r.width);
                     if (end == i) {
                         i += 16;

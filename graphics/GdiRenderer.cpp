@@ -37,13 +37,21 @@ void CGdiRenderer::ClearScreen()
     clearListed = true;
 }
 
+bool CGdiRenderer::List(ISurface& onto, CDraw&& draw)
+{
+    if (pageListing && &onto == page.get()) {
+        pageListed.push_back(std::move(draw));
+        return true;
+    }
+    if (!inFrame || &onto != static_cast<ISurface*>(this)) return false;
+    listed.push_back(std::move(draw));
+    return true;
+}
+
 void CGdiRenderer::DrawImage(ISurface& onto, const std::shared_ptr<ISurface>& image, const CBlitRect& rect,
                              int layerMode, int opacity, uint32_t colorKey, const void* owner, uint64_t version)
 {
-    if (inFrame && &onto == static_cast<ISurface*>(this)) {
-        listed.push_back({owner, version, image, rect, layerMode, opacity, colorKey, nullptr, nullptr, 0, 0});
-        return;
-    }
+    if (List(onto, {owner, version, image, rect, layerMode, opacity, colorKey, nullptr, nullptr, 0, 0})) return;
     Blend(onto, *image, rect, layerMode, opacity, colorKey);
 }
 
@@ -51,10 +59,7 @@ void CGdiRenderer::DrawMaskedImage(ISurface& onto, const std::shared_ptr<ISurfac
                                    const std::shared_ptr<ISurface>& mask, const CBlitRect& rect, const void* owner,
                                    uint64_t version)
 {
-    if (inFrame && &onto == static_cast<ISurface*>(this)) {
-        listed.push_back({owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, mask, nullptr, 0, 0});
-        return;
-    }
+    if (List(onto, {owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, mask, nullptr, 0, 0})) return;
     BlendMasked(onto, *image, *mask, rect);
 }
 
@@ -62,11 +67,8 @@ void CGdiRenderer::DrawRuleImage(ISurface& onto, const std::shared_ptr<ISurface>
                                  const std::shared_ptr<ISurface>& rule, int position, int vague, const CBlitRect& rect,
                                  const void* owner, uint64_t version)
 {
-    if (inFrame && &onto == static_cast<ISurface*>(this)) {
-        listed.push_back(
-            {owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, rule, position, vague});
+    if (List(onto, {owner, version, image, rect, IDisplayObject::MODE_NORMAL, 255, 0, nullptr, rule, position, vague}))
         return;
-    }
     BlendRule(onto, *image, *rule, position, vague, rect);
 }
 

@@ -49,6 +49,16 @@ public:
     // Off: every frame is composed and presented whole (for comparing the two ways).
     void SetPartialFrames(bool on) { partialFrames = on; }
 
+    // A picture kept off the screen and drawn again while it is shown (the page a transition
+    // reveals): between BeginPage and EndPage the draws onto `page` are listed as the screen's
+    // are, and EndPage draws into it only the area where they differ from the last time's. A
+    // rule transition over the page then draws again only that area besides the pixels its
+    // step turns. BeginPage is true (nothing listed: the caller draws the whole page itself and
+    // names it to ImageChanged) outside a frame, for whole frames, or for a page that is not
+    // a BITS_24 surface. Nothing else may write to the page while it is kept this way.
+    bool BeginPage(const std::shared_ptr<ISurface>& page) override;
+    void EndPage() override;
+
     // One listed draw onto the screen.
     struct CDraw {
         const void* owner;
@@ -70,7 +80,18 @@ public:
 private:
     // The bounding box of the draws that differ between `drawn` and `listed`, in old and new
     // places; empty when the lists show the same picture.
-    IWindow::CArea ChangedArea() const;
+    IWindow::CArea ChangedArea(const std::vector<CDraw>& now, const std::vector<CDraw>& before, int width,
+                               int height) const;
+    // Lists a draw onto the screen or the page; false when `onto` is neither (draw it now).
+    bool List(ISurface& onto, CDraw&& draw);
+    // Draws `area` of the page anew from its listed draws, on the black it starts from.
+    void ComposePage(const IWindow::CArea& area);
+    // Lets the kept page go when no listed draw shows it (its transition ended): its draws hold
+    // their images, and the next transition draws its page whole anyway.
+    void ReleasePageUnlessShown();
+    // The part of the rule draw at `rule` whose page pixels were drawn anew this frame, on the
+    // screen; false when its picture changed otherwise (or not at all).
+    bool PageRedrawn(size_t rule, CBlitRect& redraw) const;
     static bool HidesArea(const CDraw& draw, const IWindow::CArea& area);
     // The piece of a draw's rectangle inside `area` (zero width when none).
     static CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area);
@@ -115,4 +136,14 @@ private:
     std::shared_ptr<CSurface> under;
     std::vector<CDraw> underDraws;
     bool underReady = false;
+    // The kept page (BeginPage): its draws this time and last time, whether it holds the last
+    // time's, whether they are being listed, and the area drawn anew during this frame.
+    std::shared_ptr<ISurface> page;
+    std::vector<CDraw> pageListed;
+    std::vector<CDraw> pageDrawn;
+    bool pageReady = false;
+    bool pageListing = false;
+    bool pageChanged = false;
+    IWindow::CArea pageArea;
+    int pageWidth = 0, pageHeight = 0;   // the page's size when it was last drawn
 };

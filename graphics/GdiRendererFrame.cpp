@@ -46,17 +46,18 @@ bool CGdiRenderer::CDraw::operator==(const CDraw& other) const
            rule == other.rule && position == other.position && vague == other.vague;
 }
 
-IWindow::CArea CGdiRenderer::ChangedArea() const
+IWindow::CArea CGdiRenderer::ChangedArea(const std::vector<CDraw>& now, const std::vector<CDraw>& before, int width,
+                                         int height) const
 {
-    // The last frame's draws by owner, in order, so each draw meets its own former self.
+    // The last time's draws by owner, in order, so each draw meets its own former self.
     std::unordered_map<const void*, std::vector<size_t>> former;
-    for (size_t j = 0; j < drawn.size(); ++j) former[drawn[j].owner].push_back(j);
+    for (size_t j = 0; j < before.size(); ++j) former[before[j].owner].push_back(j);
     std::unordered_map<const void*, size_t> taken;
-    std::vector<bool> used(drawn.size(), false);
+    std::vector<bool> used(before.size(), false);
     CBox box;
     size_t lastKept = 0;
     bool anyKept = false;
-    for (const CDraw& draw : listed) {
+    for (const CDraw& draw : now) {
         auto found = former.find(draw.owner);
         size_t& next = taken[draw.owner];
         if (found == former.end() || next >= found->second.size()) {
@@ -66,19 +67,19 @@ IWindow::CArea CGdiRenderer::ChangedArea() const
         const size_t j = found->second[next++];
         used[j] = true;
         // Kept only when it is the same draw and still above the draws kept before it.
-        if (drawn[j] == draw && !ImageChangedNow(draw) && (!anyKept || j > lastKept)) {
+        if (before[j] == draw && !ImageChangedNow(draw) && (!anyKept || j > lastKept)) {
             lastKept = j;
             anyKept = true;
             continue;
         }
-        box.Add(drawn[j].rect);
+        box.Add(before[j].rect);
         box.Add(draw.rect);
     }
-    for (size_t j = 0; j < drawn.size(); ++j)
-        if (!used[j]) box.Add(drawn[j].rect);   // gone from the screen
+    for (size_t j = 0; j < before.size(); ++j)
+        if (!used[j]) box.Add(before[j].rect);   // gone from the picture
     if (box.empty) return {};
     const int left = std::max(box.left, 0), top = std::max(box.top, 0);
-    const int right = std::min(box.right, CSurface::GetWidth()), bottom = std::min(box.bottom, CSurface::GetHeight());
+    const int right = std::min(box.right, width), bottom = std::min(box.bottom, height);
     if (right <= left || bottom <= top) return {};
     return {left, top, right - left, bottom - top};
 }
@@ -104,12 +105,14 @@ void CGdiRenderer::EndFrame()
         underReady = false;
     }
     if (!stepped) {
-        const IWindow::CArea area = composeWhole ? screen : ChangedArea();
+        const IWindow::CArea area = composeWhole ? screen : ChangedArea(listed, drawn, screen.width, screen.height);
         if (area.width > 0 && area.height > 0) Compose(area);
     }
+    ReleasePageUnlessShown();
     drawn = std::move(listed);
     listed.clear();
     changedImages.clear();
+    pageChanged = false;
     clearDrawn = clearListed;
     whole = false;
 }

@@ -100,14 +100,16 @@ bool CGdiRenderer::StepRule(size_t rule)
 {
     if (!underReady || drawn.size() != listed.size() || !GetLine(0)) return false;
     const CDraw& top = listed[rule];
+    // The part of the transition's picture drawn anew (a kept page): drawn again whole.
+    CBlitRect redraw;
     for (size_t i = 0; i < listed.size(); ++i) {
-        if (ImageChangedNow(listed[i])) return false;
+        if (ImageChangedNow(listed[i]) && !(i == rule && PageRedrawn(rule, redraw))) return false;
         if (i == rule ? !SameButPosition(drawn[i], top) : !(drawn[i] == listed[i])) return false;
         if (i > rule && Overlap(listed[i].rect, top.rect)) return false;
     }
     std::vector<CBlitRect> changed;
     if (BlendRuleStep(*this, *under, 0, 0, *top.image, *top.rule, drawn[rule].position, top.position, top.vague, top.rect,
-            changed))
+            changed, redraw))
         return false;
     if (!window || changed.empty()) return true;
     std::vector<IWindow::CArea> areas;

@@ -82,6 +82,16 @@ public:
         (void)image;
         InvalidateAll();
     }
+    // A picture kept off the screen (the back page of a transition) is about to be drawn again,
+    // and the renderer may keep it: false when it does, and then the draws onto it until
+    // EndPage are only listed and EndPage draws the part where they differ from the last time
+    // (the caller neither clears the page nor names it to ImageChanged). By default it does not.
+    virtual bool BeginPage(const std::shared_ptr<ISurface>& page)
+    {
+        (void)page;
+        return true;
+    }
+    virtual void EndPage() {}
 
     // The pointer that image layers of this renderer hit-test against (null: no pointer events).
     // The stage sets it once; layers ask for it at each update.

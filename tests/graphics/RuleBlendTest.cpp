@@ -263,6 +263,64 @@ TEST(RuleBlendTest, StepGivesTheBytesOfTheNewPosition)
     }
 }
 
+// A step over a picture that changed in part since it was drawn (a back page redrawn where
+// something moved) draws that part again whole, even where no level turns: the destination
+// must end as BlendRuleOver of the changed picture at the new position leaves it, and every
+// pixel of the part must lie in a reported box.
+TEST(RuleBlendTest, StepRedrawsThePartWhosePictureChanged)
+{
+    std::mt19937 random(11);
+    const int width = 50;
+    CSurface source, rule, under, dest;
+    ASSERT_FALSE(source.Create(width + 3, 20, ISurface::BITS_24, 0));
+    ASSERT_FALSE(rule.Create(width + 3, 20, ISurface::BITS_8, 0));
+    ASSERT_FALSE(under.Create(width + 9, 22, ISurface::BITS_24, 0));
+    ASSERT_FALSE(dest.Create(width + 6, 21, ISurface::BITS_24, 0));
+    FillRandom(source, random);
+    FillRandom(rule, random);
+    FillRandom(under, random);
+    FillRandom(dest, random);
+    const CBlitRect rect{2, 0, 3, 1, width, 20};   // source pixel (x, y) at (x + 1, y + 1)
+    const struct { int from, to; CBlitRect redraw; } cases[] = {
+        {60, 60, {0, 0, 10, 4, 7, 5}},      // standing still: the part alone
+        {60, 61, {0, 0, 20, 2, 13, 18}},    // a step, the part across blocks of sixteen
+        {60, 61, {0, 0, 0, 0, 60, 30}},     // a part larger than the rectangle
+        {60, 90, {0, 0, 40, 18, 30, 9}},    // a part cut by the rectangle's corner
+        {60, 61, {}},                       // no part
+    };
+    for (const auto& c : cases) {
+        const std::string what = "from " + std::to_string(c.from) + " to " + std::to_string(c.to) + " part at " +
+                                 std::to_string(c.redraw.destX) + ", " + std::to_string(c.redraw.destY);
+        CSurface before, changedSource, expected, actual;
+        CopyInto(before, dest);
+        ASSERT_FALSE(BlendRuleOver(before, under, 2, 1, source, rule, c.from, 32, rect));
+        CopyInto(changedSource, source);
+        const auto inPart = [&](int x, int y) {
+            return x >= c.redraw.destX && x < c.redraw.destX + c.redraw.width && y >= c.redraw.destY &&
+                   y < c.redraw.destY + c.redraw.height;
+        };
+        for (int y = 0; y < source.GetHeight(); y++)
+            for (int x = 0; x < source.GetWidth(); x++)
+                if (inPart(x + 1, y + 1)) changedSource.GetLine(y)[x * 4 + static_cast<int>(random() % 3)] ^= 0x5A;
+        CopyInto(expected, dest);
+        ASSERT_FALSE(BlendRuleOver(expected, under, 2, 1, changedSource, rule, c.to, 32, rect));
+        CopyInto(actual, before);
+        std::vector<CBlitRect> changed;
+        ASSERT_FALSE(
+            BlendRuleStep(actual, under, 2, 1, changedSource, rule, c.from, c.to, 32, rect, changed, c.redraw));
+        ExpectSameBytes(actual, expected, what);
+        for (int y = rect.destY; y < rect.destY + rect.height; y++) {
+            for (int x = rect.destX; x < rect.destX + rect.width; x++) {
+                if (!inPart(x, y)) continue;
+                const auto inside = [&](const CBlitRect& box) {
+                    return x >= box.destX && x < box.destX + box.width && y >= box.destY && y < box.destY + box.height;
+                };
+                ASSERT_TRUE(std::any_of(changed.begin(), changed.end(), inside)) << what << " pixel " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // BlendRuleOver sets every pixel of its rectangle, so it draws nothing unless all of it lies in
 // every surface (the caller then draws the two pictures one after the other).
 TEST(RuleBlendTest, OverRefusesRectanglesNotInsideEverySurface)

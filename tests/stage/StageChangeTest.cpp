@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "bench/scene/ReferenceScene.h"
 #include "display/ChangeSignal.h"
@@ -270,4 +271,93 @@ TEST(StageChange, PixelsNothingCoversShowBlackAfterChanges)
     freshStage.Render();
     int w = 0, h = 0;
     EXPECT_EQ(moved.window.GetPicture(w, h), fresh.window.GetPicture(w, h));
+}
+
+// With the window twice the game's size the transition shows the back page through a resampled
+// copy: a picture moving on the back page must show at its new place in every frame of a fade
+// and of a rule transition, and nothing of it may stay at the old one.
+TEST(StageChange, ScaledViewShowsTheBackPageAsItChanges)
+{
+    for (int state : {CStage::TRANSITION_FADE, CStage::TRANSITION_RULE}) {
+        SCOPED_TRACE(state);
+        CSoftwareScreen screen{32, 24};
+        CStage stage{screen.renderer, true, {16, 12, false}};
+        ASSERT_FLOAT_EQ(stage.GetViewScale(), 2.0f);
+        stage.GetRoot()->Set("bg", SolidLayer(*screen.renderer, 0, 0, 16, 12, 0xFF102030u));
+        stage.Flip();
+        stage.GetRoot()->Set("bg", SolidLayer(*screen.renderer, 0, 0, 16, 12, 0xFF2050A0u));
+        auto sprite = std::make_shared<CVelmoraLayer>(screen.renderer, CLayerSet::KIND_LAYER,
+            SolidLayer(*screen.renderer, 0, 0, 4, 4, 0xFFF0E020u), nullptr);
+        sprite->AddTween(1);
+        stage.GetRoot()->Set("sprite", sprite);
+        stage.SetTweenQuery([](int32_t) { return true; });
+        CSurface rule;
+        ASSERT_FALSE(rule.Create(16, 12, ISurface::BITS_8, 0));
+        rule.Fill(0);
+        ASSERT_FALSE(stage.SetRule(rule));
+        stage.SetTransitionPosition(255);   // every pixel shows the back page
+        stage.SetTransitionState(state);
+        for (int left = 0; left <= 10; left += 2) {
+            sprite->GetBackDisplay()->SetLeft(left);
+            stage.Update();
+            stage.Render();
+            // Game pixel (left + 1, 1) in the window (the filter blurs the colours a little).
+            EXPECT_TRUE(Near(screen.Presented(2 * left + 3, 3) & 0xFFFFFFu, 0xF0E020u, 4)) << "left " << left;
+            if (left > 0) {
+                EXPECT_TRUE(Near(screen.Presented(2 * left - 3, 3) & 0xFFFFFFu, 0x2050A0u, 4)) << "left " << left;
+            }
+        }
+    }
+}
+
+// Transitions one after another, each over a back page where a picture moves, appears and goes
+// away: the software renderer keeps each page and redraws only what changed on it, and every
+// frame must still give the bytes of a renderer that draws each page and frame whole.
+TEST(StageChange, SuccessiveTransitionPagesGiveTheBytesOfWholeFrames)
+{
+    const int width = 96, height = 64;
+    CSoftwareScreen partial(width, height), whole(width, height);
+    whole.renderer->SetPartialFrames(false);
+    CStage partialStage{partial.renderer, true, {width, height, false}};
+    CStage wholeStage{whole.renderer, true, {width, height, false}};
+    CSurface rule;
+    ASSERT_FALSE(rule.Create(width, height, ISurface::BITS_8, 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rule.GetLine(y)[x] = static_cast<uint8_t>((x * 2 + y) ^ (y & 3));
+    std::map<CStage*, std::shared_ptr<CVelmoraLayer>> sprites;
+    for (auto [screen, stage] : {std::pair{&partial, &partialStage}, std::pair{&whole, &wholeStage}}) {
+        stage->SetRule(rule);
+        stage->SetVague(16);
+        stage->SetTweenQuery([](int32_t) { return true; });
+        stage->GetRoot()->Set("bg", SolidLayer(*screen->renderer, 0, 0, width, height, 0xFF304050u));
+        stage->Flip();
+    }
+    const uint32_t pages[] = {0xFF2050A0u, 0xFFA05020u, 0xFF20A050u};
+    for (int transition = 0; transition < 3; ++transition) {
+        for (auto [screen, stage] : {std::pair{&partial, &partialStage}, std::pair{&whole, &wholeStage}}) {
+            stage->GetRoot()->Set("bg", SolidLayer(*screen->renderer, 0, 0, width, height, pages[transition]));
+            sprites[stage] = std::make_shared<CVelmoraLayer>(screen->renderer, CLayerSet::KIND_LAYER,
+                SolidLayer(*screen->renderer, 0, 0, 20, 12, 0x80F0E020u), nullptr);
+            sprites[stage]->AddTween(1);
+            stage->GetRoot()->Set("sprite" + std::to_string(transition), sprites[stage]);
+            stage->SetTransitionState(CStage::TRANSITION_RULE);
+        }
+        for (int frame = 0; frame < 24; ++frame) {
+            for (CStage* stage : {&partialStage, &wholeStage}) {
+                sprites[stage]->GetBackDisplay()->SetLeft(frame * 3 + transition * 5);
+                sprites[stage]->GetBackDisplay()->SetVisible(frame % 8 != 5);
+                stage->SetTransitionPosition(frame * 13 - 16);
+                stage->Update();
+                stage->Render();
+            }
+            int w = 0, h = 0;
+            ASSERT_EQ(partial.window.GetPicture(w, h), whole.window.GetPicture(w, h))
+                << "transition " << transition << " frame " << frame;
+        }
+        for (CStage* stage : {&partialStage, &wholeStage}) {
+            stage->Flip();
+            stage->Update();
+            stage->Render();
+        }
+    }
 }
