@@ -42,16 +42,17 @@ bool CMainWindow::CreateMain(int left, int top, int clientWidth, int clientHeigh
     screenSaver = config.GetBool("ini.ScreenSaver");
     input = std::make_unique<CInput>(platform.GetInputDevice());
     core = std::make_unique<CVelmora>(files, input.get());
-    core->CreateSound(std::make_shared<CSoundPlayerFactory>(mixer));
-    IClock& clock = platform.GetClock();
-    core->SetScriptHost(std::make_unique<CLua>(*core, [&clock] { return clock.GetMilliseconds(); }));
     IMessageBox& box = platform.GetMessageBox();
     core->SetMessageBox([&box](const std::string& boxCaption, const std::string& text) {
         box.Show(CCharset::GameToUtf8(boxCaption), CCharset::GameToUtf8(text), IMessageBox::ICON_NONE);
     });
     if (CreateGraphics(clientWidth, clientHeight)) return true;
-    // The first picture goes up before the boot script is read.
+    // The first picture goes up before the boot script is read, and before the sound and the
+    // Lua state are set up: only the script needs them.
     core->GetStage()->Render();
+    core->CreateSound(std::make_shared<CSoundPlayerFactory>(mixer));
+    IClock& clock = platform.GetClock();
+    core->SetScriptHost(std::make_unique<CLua>(*core, [&clock] { return clock.GetMilliseconds(); }));
     return core->Start();
 }
 

@@ -72,12 +72,14 @@ bool CSdlWindow::Create(int x, int y, int clientWidth, int clientHeight, const C
         frameHeight = top + bottom;
     }
     SDL_StartTextInput();
+    x11Wait.Attach(window);
     return false;
 }
 
 void CSdlWindow::Destroy()
 {
     DestroyGlContext();
+    x11Wait.Detach();
     if (window) SDL_DestroyWindow(window);   // frees its window surface too
     window = nullptr;
 }
@@ -203,6 +205,8 @@ void CSdlWindow::Translate(const SDL_Event& raw)
 bool CSdlWindow::WaitEvent(uint32_t milliseconds)
 {
     if (!pending.empty()) return true;
+    // The frame loop pumps SDL's queue every frame: on X11 a wait needs only the connection.
+    if (x11Wait.Ready()) return x11Wait.Wait(milliseconds);
     // With no event to fill in, the event stays queued for PollEvent.
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) == 1;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/IWindow.h"
+#include "platform/sdl/X11EventWait.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -46,4 +47,5 @@ private:
     void* glContext = nullptr;   // SDL_GLContext
     int frameWidth = 0, frameHeight = 0;
     std::deque<CWindowEvent> pending;
+    CX11EventWait x11Wait;   // ready on an X11 display
 };

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "sound/ISound.h"
-#include "sound/movie/MovieDecoder.h"
+#include "sound/movie/IMovieDecoder.h"
 
 class CMovieSound : public ISound {
 public:
     // The decoder must outlive the sound.
-    explicit CMovieSound(CMovieDecoder& decoder) : decoder(decoder) {}
+    explicit CMovieSound(IMovieDecoder& decoder) : decoder(decoder) {}
 
     // The movie is opened by its decoder; a file given here is refused.
     bool Open(const CFilePtr&) override { return true; }
@@ -17,7 +17,7 @@ public:
         return decoder.ReadAudio(static_cast<uint8_t*>(destination), size);
     }
     void Rewind() override {}
-    uint32_t GetSampleRate() const override { return CMovieDecoder::audioRate; }
+    uint32_t GetSampleRate() const override { return IMovieDecoder::audioRate; }
     uint16_t GetBitsPerSample() const override { return 16; }
     uint16_t GetChannels() const override { return 2; }
     // Unknown until the end: a movie's sound is always streamed.
@@ -25,5 +25,5 @@ public:
     uint32_t GetLoopPartSize() override { return 0; }
 
 private:
-    CMovieDecoder& decoder;
+    IMovieDecoder& decoder;
 };

@@ -28,8 +28,9 @@ CVideo::PLAY_RESULT CVideo::Play(const std::string& name, uint32_t now)
     Stop();
     CFilePtr file = files.Create();
     if (file->Open(name.c_str())) return NOT_FOUND;
-    decoder = std::make_unique<CMovieDecoder>();
-    if (decoder->Open(file)) {
+    // Without the movie module nothing can be decoded: the file counts as no movie.
+    decoder = CreateMovieDecoder();
+    if (!decoder || decoder->Open(file)) {
         decoder.reset();
         return NOT_A_MOVIE;
     }

@@ -10,7 +10,7 @@
 #include "display/Rect.h"
 
 class CFileFactory;
-class CMovieDecoder;
+class IMovieDecoder;
 class CStage;
 class ILayer;
 class ISoundPlayer;
@@ -50,7 +50,7 @@ private:
     CStage& stage;
     const CFileFactory& files;
     std::shared_ptr<ISoundPlayerFactory> players;
-    std::unique_ptr<CMovieDecoder> decoder;
+    std::unique_ptr<IMovieDecoder> decoder;
     std::shared_ptr<ISoundPlayer> player;   // null when the movie plays without sound
     std::shared_ptr<ILayer> picture;
     std::shared_ptr<ISurface> surface;

@@ -78,6 +78,45 @@ TEST(SdlWindow, TranslatesCloseKeysAndWheelNotches)
     EXPECT_EQ(seen[3].delta, -120);
 }
 
+// The frame loop spends the rest of each frame in WaitEvent: it must sleep the whole time when
+// nothing happens and wake for an event SDL already holds.
+TEST(SdlWindow, WaitSleepsTheTimeUnlessAnEventIsThere)
+{
+    std::unique_ptr<IPlatform> platform = DesktopOrSkip();
+    if (!platform) GTEST_SKIP() << "no display";
+    IWindow& window = platform->GetWindow();
+    IClock& clock = platform->GetClock();
+    ASSERT_FALSE(window.Create(0, 0, 320, 240, {}, "velmora wait"));
+    auto drain = [&window] {
+        CWindowEvent drained;
+        while (window.PollEvent(drained)) {
+        }
+    };
+    // The new window's own events (mapping, exposure) may still come in: wait until it is quiet.
+    bool slept = false;
+    uint32_t spent = 0;
+    for (int tries = 0; tries < 20 && !slept; ++tries) {
+        drain();
+        const uint32_t start = clock.GetMilliseconds();
+        slept = !window.WaitEvent(50);
+        spent = clock.GetMilliseconds() - start;
+    }
+    ASSERT_TRUE(slept) << "the window never went quiet";
+    EXPECT_GE(spent, 45u);
+
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    Push(user);
+    const uint32_t start = clock.GetMilliseconds();
+    EXPECT_TRUE(window.WaitEvent(2000));
+    EXPECT_LT(clock.GetMilliseconds() - start, 1000u);
+    // An event the engine does not translate is taken off the queue all the same.
+    CWindowEvent translated;
+    while (window.PollEvent(translated)) {
+    }
+    EXPECT_FALSE(SDL_HasEvent(SDL_USEREVENT));
+}
+
 TEST(SdlWindow, TheEngineRunsInARealWindow)
 {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
