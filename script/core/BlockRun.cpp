@@ -13,6 +13,21 @@ namespace {
 // Expression texts longer than this are compiled at each run instead of being kept.
 const size_t KEPT_EXPRESSION_LIMIT = 4096;
 
+// Written straight into the kept buffer: no text is made for the value itself. A value
+// mostly keeps its number of digits from one run to the next, and then fits where it is.
+void WriteDecimal(std::string& value, int32_t integer)
+{
+    char* first = value.data();
+    std::to_chars_result written = std::to_chars(first, first + value.size(), integer);
+    if (written.ec == std::errc()) {
+        value.resize(static_cast<size_t>(written.ptr - first));
+        return;
+    }
+    char digits[16];
+    written = std::to_chars(digits, digits + sizeof digits, integer);
+    value.assign(digits, written.ptr);
+}
+
 uint64_t NextTableStamp()
 {
     static std::atomic<uint64_t> next{1};
@@ -46,6 +61,7 @@ const std::shared_ptr<const CScriptBlock::CRunCache>& CVelmora::PrepareRun(const
             std::shared_ptr<const CExpressionProgram> program;
             if (value.size() - dollars <= KEPT_EXPRESSION_LIMIT)
                 program = variables->Compile(std::string_view(value).substr(dollars));
+            if (name == ScriptNames::DATA) run->dataExpression = static_cast<int>(run->expressions.size());
             run->expressions.push_back({position, dollars, std::move(program)});
         }
         ++position;
@@ -54,7 +70,7 @@ const std::shared_ptr<const CScriptBlock::CRunCache>& CVelmora::PrepareRun(const
     return block.GetRunCache();
 }
 
-CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run)
+CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run, CIntegerData& data)
 {
     // A working copy carries this marker as its run cache; changing the copy drops the marker,
     // and the copy is then filled again.
@@ -73,8 +89,15 @@ CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlo
         working->AssignContent(block);
         working->SetRunCache(intact);
     }
-    for (const CBlockRun::CExpression& expression : run.expressions) {
+    for (size_t n = 0; n < run.expressions.size(); ++n) {
+        const CBlockRun::CExpression& expression = run.expressions[n];
         std::string& value = working->WorkingValue(expression.attribute);
+        int32_t integer = 0;
+        if (expression.dollars == 1 && expression.program && variables->RunInteger(*expression.program, integer)) {
+            WriteDecimal(value, integer);
+            if (static_cast<int>(n) == run.dataExpression) data = {working, integer};
+            continue;
+        }
         std::optional<CVariant> result;
         if (expression.program) {
             result = variables->Run(*expression.program);
@@ -82,16 +105,9 @@ CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlo
             const std::string& source = block.GetAttributes().begin()[static_cast<ptrdiff_t>(expression.attribute)].second;
             result = variables->Compute(std::string_view(source).substr(expression.dollars));
         }
-        if (!result) {
-            value.clear();
-        } else if (result->IsString()) {
-            value = result->ToString();
-        } else {
-            // Written straight into the kept buffer: no text is made for the value itself.
-            char digits[16];
-            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, result->ToInt());
-            value.assign(digits, written.ptr);
-        }
+        if (!result) value.clear();
+        else if (result->IsString()) value = result->ToString();
+        else WriteDecimal(value, result->ToInt());
         for (size_t k = 1; k < expression.dollars; ++k) value = Evaluate(value);
     }
     return *working;

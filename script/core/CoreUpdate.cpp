@@ -26,6 +26,16 @@ const int CONTROL_SKIP_ROLE = 14;
 const int AUTOMODE_OFF_ROLE = 10;
 const int AUTOMODE_OFF_NO_CLICK_ROLE = 11;
 const int RELOAD_KEY = 116;   // F5
+
+// Equal texts compared in line: script names are short and this runs before every block,
+// where a library call costs more than the compare.
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t k = a.size(); k-- > 0;)
+        if (a[k] != b[k]) return false;
+    return true;
+}
 }
 
 void CVelmora::Update(uint32_t time)
@@ -135,7 +145,7 @@ bool CVelmora::RunNextBlock()
 
 std::vector<CScriptBlock>* CVelmora::CurrentScriptBlocks()
 {
-    if (cursorBlocks && caret->file == cursorFile) return cursorBlocks;
+    if (cursorBlocks && SameName(caret->file, cursorFile)) return cursorBlocks;
     cursorBlocks = nullptr;
     auto script = scripts.find(caret->file);
     if (caret->file.empty() || script == scripts.end()) return nullptr;
@@ -177,7 +187,8 @@ void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
     const CBlockRun& run = static_cast<const CBlockRun&>(*held);
     const bool usesCopy = !run.expressions.empty();
     // Plain values are read from the block itself; "$" values from a working copy.
-    CScriptBlock& target = usesCopy ? EvaluateAttributes(block, run) : block;
+    CIntegerData data;
+    CScriptBlock& target = usesCopy ? EvaluateAttributes(block, run, data) : block;
     const bool ownCopy = usesCopy && &target == run.working.get();
     if (debugMode != 0 && debugLevel >= 3 && !restoring && block.GetName()[0] != '\v') TraceTag(block, target);
     ++tagNesting;
@@ -187,8 +198,11 @@ void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
     // Blocks issued from Lua carry line -1 and pass the filter unasked.
     const bool filtered = !restoring && block.GetLine() != -1 && FilterTag(target);
     if (!filtered) {
+        const CIntegerData outerData = integerData;
+        integerData = data;
         if (run.handler) (this->*run.handler)(target, restoring);
         else RunUnknownTag(target);
+        integerData = outerData;
     }
     currentLine = outerLine;
     if (ownCopy) run.busy = false;
