@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstring>
 
 #include "script/core/Caret.h"
 #include "script/variables/VelmoraVariables.h"
@@ -14,18 +15,14 @@ namespace {
 const size_t KEPT_EXPRESSION_LIMIT = 4096;
 
 // Written straight into the kept buffer: no text is made for the value itself. A value
-// mostly keeps its number of digits from one run to the next, and then fits where it is.
+// mostly keeps its number of digits from one run to the next: then it is overwritten in place.
 void WriteDecimal(std::string& value, int32_t integer)
 {
-    char* first = value.data();
-    std::to_chars_result written = std::to_chars(first, first + value.size(), integer);
-    if (written.ec == std::errc()) {
-        value.resize(static_cast<size_t>(written.ptr - first));
-        return;
-    }
     char digits[16];
-    written = std::to_chars(digits, digits + sizeof digits, integer);
-    value.assign(digits, written.ptr);
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, integer);
+    const size_t length = static_cast<size_t>(written.ptr - digits);
+    if (value.size() == length) std::memcpy(value.data(), digits, length);
+    else value.assign(digits, length);
 }
 
 uint64_t NextTableStamp()

@@ -26,16 +26,6 @@ const int CONTROL_SKIP_ROLE = 14;
 const int AUTOMODE_OFF_ROLE = 10;
 const int AUTOMODE_OFF_NO_CLICK_ROLE = 11;
 const int RELOAD_KEY = 116;   // F5
-
-// Equal texts compared in line: script names are short and this runs before every block,
-// where a library call costs more than the compare.
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t k = a.size(); k-- > 0;)
-        if (a[k] != b[k]) return false;
-    return true;
-}
 }
 
 void CVelmora::Update(uint32_t time)
@@ -145,7 +135,7 @@ bool CVelmora::RunNextBlock()
 
 std::vector<CScriptBlock>* CVelmora::CurrentScriptBlocks()
 {
-    if (cursorBlocks && SameName(caret->file, cursorFile)) return cursorBlocks;
+    if (cursorBlocks && caret->file == cursorFile) return cursorBlocks;
     cursorBlocks = nullptr;
     auto script = scripts.find(caret->file);
     if (caret->file.empty() || script == scripts.end()) return nullptr;
