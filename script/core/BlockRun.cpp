@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstring>
 
 #include "script/core/Caret.h"
 #include "script/variables/VelmoraVariables.h"
@@ -12,6 +13,17 @@
 namespace {
 // Expression texts longer than this are compiled at each run instead of being kept.
 const size_t KEPT_EXPRESSION_LIMIT = 4096;
+
+// Written straight into the kept buffer: no text is made for the value itself. A value
+// mostly keeps its number of digits from one run to the next: then it is overwritten in place.
+void WriteDecimal(std::string& value, int32_t integer)
+{
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, integer);
+    const size_t length = static_cast<size_t>(written.ptr - digits);
+    if (value.size() == length) std::memcpy(value.data(), digits, length);
+    else value.assign(digits, length);
+}
 
 uint64_t NextTableStamp()
 {
@@ -46,6 +58,7 @@ const std::shared_ptr<const CScriptBlock::CRunCache>& CVelmora::PrepareRun(const
             std::shared_ptr<const CExpressionProgram> program;
             if (value.size() - dollars <= KEPT_EXPRESSION_LIMIT)
                 program = variables->Compile(std::string_view(value).substr(dollars));
+            if (name == ScriptNames::DATA) run->dataExpression = static_cast<int>(run->expressions.size());
             run->expressions.push_back({position, dollars, std::move(program)});
         }
         ++position;
@@ -54,7 +67,7 @@ const std::shared_ptr<const CScriptBlock::CRunCache>& CVelmora::PrepareRun(const
     return block.GetRunCache();
 }
 
-CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run)
+CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run, CIntegerData& data)
 {
     // A working copy carries this marker as its run cache; changing the copy drops the marker,
     // and the copy is then filled again.
@@ -73,8 +86,15 @@ CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlo
         working->AssignContent(block);
         working->SetRunCache(intact);
     }
-    for (const CBlockRun::CExpression& expression : run.expressions) {
+    for (size_t n = 0; n < run.expressions.size(); ++n) {
+        const CBlockRun::CExpression& expression = run.expressions[n];
         std::string& value = working->WorkingValue(expression.attribute);
+        int32_t integer = 0;
+        if (expression.dollars == 1 && expression.program && variables->RunInteger(*expression.program, integer)) {
+            WriteDecimal(value, integer);
+            if (static_cast<int>(n) == run.dataExpression) data = {working, integer};
+            continue;
+        }
         std::optional<CVariant> result;
         if (expression.program) {
             result = variables->Run(*expression.program);
@@ -82,16 +102,9 @@ CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlo
             const std::string& source = block.GetAttributes().begin()[static_cast<ptrdiff_t>(expression.attribute)].second;
             result = variables->Compute(std::string_view(source).substr(expression.dollars));
         }
-        if (!result) {
-            value.clear();
-        } else if (result->IsString()) {
-            value = result->ToString();
-        } else {
-            // Written straight into the kept buffer: no text is made for the value itself.
-            char digits[16];
-            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, result->ToInt());
-            value.assign(digits, written.ptr);
-        }
+        if (!result) value.clear();
+        else if (result->IsString()) value = result->ToString();
+        else WriteDecimal(value, result->ToInt());
         for (size_t k = 1; k < expression.dollars; ++k) value = Evaluate(value);
     }
     return *working;

@@ -24,6 +24,8 @@ public:
     uint64_t syntaxStamp = 0;
     Handler handler = nullptr;     // null: no tag of that name (the macro lookup runs)
     std::vector<CExpression> expressions;
+    // Index into `expressions` of the "data" value (what the var tag stores), or -1.
+    int dataExpression = -1;
 
     // The block's working copy, whose "$" values are rewritten at each run, and whether a run
     // of it is under way (a nested run of the same block then uses a copy of its own).

@@ -177,7 +177,8 @@ void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
     const CBlockRun& run = static_cast<const CBlockRun&>(*held);
     const bool usesCopy = !run.expressions.empty();
     // Plain values are read from the block itself; "$" values from a working copy.
-    CScriptBlock& target = usesCopy ? EvaluateAttributes(block, run) : block;
+    CIntegerData data;
+    CScriptBlock& target = usesCopy ? EvaluateAttributes(block, run, data) : block;
     const bool ownCopy = usesCopy && &target == run.working.get();
     if (debugMode != 0 && debugLevel >= 3 && !restoring && block.GetName()[0] != '\v') TraceTag(block, target);
     ++tagNesting;
@@ -187,8 +188,11 @@ void CVelmora::ExecuteTag(CScriptBlock& block, bool restoring)
     // Blocks issued from Lua carry line -1 and pass the filter unasked.
     const bool filtered = !restoring && block.GetLine() != -1 && FilterTag(target);
     if (!filtered) {
+        const CIntegerData outerData = integerData;
+        integerData = data;
         if (run.handler) (this->*run.handler)(target, restoring);
         else RunUnknownTag(target);
+        integerData = outerData;
     }
     currentLine = outerLine;
     if (ownCopy) run.busy = false;

@@ -62,6 +62,11 @@ void CVelmora::CreateVarCommand()
 
 void CVelmora::TagVar(CScriptBlock& block, bool)
 {
+    if (integerData.block == &block) {
+        // An assignment whose "$" value came out an integer: stored as one, not as its text.
+        variables->SetDecimal(block.Get("name"), integerData.value);
+        return;
+    }
     if (!block.Has("data")) {
         // The folders are read at each use of a form: a reset may follow a change of them.
         CDynamicVariables& config = CDynamicVariables::GetInstance();

@@ -216,8 +216,14 @@ private:
     // The handler and compiled "$" values of `block` (a CBlockRun), worked out on its first
     // run and kept in the block (BlockRun.cpp).
     const std::shared_ptr<const CScriptBlock::CRunCache>& PrepareRun(const CScriptBlock& block);
-    // `block` with its "$" values evaluated, in the working block of the current nesting level.
-    CScriptBlock& EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run);
+    // The integer a "data" value came to, for the var tag to store without reading its text back.
+    struct CIntegerData {
+        const CScriptBlock* block = nullptr;   // the evaluated block it belongs to (null: none)
+        int32_t value = 0;
+    };
+    // `block` with its "$" values evaluated, in the working block of the current nesting level;
+    // `data` is set when the "data" value is an integer.
+    CScriptBlock& EvaluateAttributes(const CScriptBlock& block, const CBlockRun& run, CIntegerData& data);
     void TraceTag(const CScriptBlock& block, const CScriptBlock& evaluated);
     void ResetState();
     void ClearLayerTree();
@@ -516,6 +522,8 @@ private:
     std::vector<bool>* cursorRead = nullptr;
     // Working copies of blocks whose values are evaluated, one per tag nesting level.
     std::vector<std::unique_ptr<CScriptBlock>> workingBlocks;
+    // Set for the handler of the block being run (restored after a nested run).
+    CIntegerData integerData;
     std::vector<std::string> macroFiles;
     std::unique_ptr<CCaret> caret;
     std::vector<CCaret> callStack;

@@ -53,6 +53,8 @@ std::shared_ptr<const CExpressionProgram> CCompute::Compile(std::string_view exp
 
 std::optional<CVariant> CCompute::Run(const CExpressionProgram& program)
 {
+    int32_t integer = 0;
+    if (program.RunInteger(*this, integer)) return CVariant(integer);
     return program.Run(*this, stack);
 }
 

@@ -43,6 +43,9 @@ public:
     std::shared_ptr<const CExpressionProgram> Compile(std::string_view expression);
     // Compute with a compiled program.
     std::optional<CVariant> Run(const CExpressionProgram& program);
+    // The program's value when it is an integer had without text (CExpressionProgram::RunInteger);
+    // false when Run must give it.
+    bool RunInteger(const CExpressionProgram& program, int32_t& value) const { return program.RunInteger(*this, value); }
     // Changes whenever the quote characters or the charset change (for every store its own values).
     uint64_t GetSyntaxStamp() const { return syntaxStamp; }
 

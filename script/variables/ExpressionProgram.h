@@ -3,6 +3,10 @@
 // the text: operands are fetched left to right (a missing variable is created with 0), a
 // parenthesised group is evaluated where it stands, and the operators are then applied by
 // precedence, each level left to right. It is made by CExpressionCompiler.
+//
+// Most expressions are integer arithmetic and comparisons on plain names: RunInteger does
+// those without variants or texts, each plain name found once and then reached through the
+// entry it found for as long as the store's layout stamp stays the same.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,11 @@ public:
         std::string text;
         int32_t group = -1;
     };
+    // The entry a plain name was found at, under the store's layout stamp of then.
+    struct CFoundName {
+        uint64_t stamp = 0;
+        const CVariant* value = nullptr;
+    };
     struct COperand {
         enum KIND : uint8_t { VALUE, GROUP, NAME };
         KIND kind = VALUE;
@@ -30,6 +39,7 @@ public:
         int32_t group = -1;             // GROUP: index into the groups
         CVariant value;                 // VALUE: a literal, signs folded
         std::vector<CNamePart> parts;   // NAME
+        mutable CFoundName found;       // NAME of one literal part: where RunInteger last found it
     };
     // values[left] := values[left] op values[right], over the group's operand values.
     struct CStep {
@@ -49,6 +59,12 @@ public:
     // working space (kept by the caller so that runs allocate nothing).
     std::optional<CVariant> Run(CVariables& store, std::vector<CVariant>& stack) const;
 
+    // The value when it is an integer that needs no text: every name is a plain one that
+    // exists, + == and != meet numbers on both sides, nothing fails, and the result is no lone
+    // text value. False otherwise, and Run then gives the value: this run only reads, so
+    // running both has the effects of Run alone.
+    bool RunInteger(const CVariables& store, int32_t& result) const;
+
     // left := left op right; false on a zero divisor.
     static bool Apply(OPERATOR op, CVariant& left, const CVariant& right);
 
@@ -57,4 +73,11 @@ public:
 private:
     bool RunGroup(const CGroup& group, CVariables& store, std::vector<CVariant>& stack, CVariant& result) const;
     bool FetchName(const COperand& operand, CVariables& store, std::vector<CVariant>& stack, CVariant& value) const;
+    // What the integer run knows of a value besides its number: whether its text spells that
+    // number (so that + and == treat it as one), and whether it is an integer, not a text.
+    enum NUMBER_FLAGS : uint8_t { NUMERIC = 1, INTEGER = 2 };
+    bool RunIntegerGroup(const CGroup& group, const CVariables& store, int32_t& result, uint8_t& flags) const;
+    static const CVariant* FindPlainName(const COperand& operand, const CVariables& store);
+    // a op b for two numbers; false on a zero divisor.
+    static bool ApplyNumbers(OPERATOR op, int64_t a, int64_t b, int32_t& result);
 };

@@ -1,6 +1,8 @@
 // The plain variable map: lookups, writes and the erase rules.
 #include "script/variables/Variables.h"
 
+#include <atomic>
+
 namespace {
 size_t NameHash(std::string_view name)
 {
@@ -8,6 +10,17 @@ size_t NameHash(std::string_view name)
     for (char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
     return hash ^ (hash >> 7);
 }
+}
+
+uint64_t CVariables::NextLayoutStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CVariables::LayoutChanged()
+{
+    for (CVariables* store = this; store; store = store->layoutOwner) store->layoutStamp = NextLayoutStamp();
 }
 
 const CVariant* CVariables::Find(const std::string& name) const
@@ -40,14 +53,22 @@ std::string CVariables::GetString(const std::string& name) const
 
 void CVariables::SetInt(const std::string& name, int32_t value)
 {
-    if (Map::value_type* entry = Lookup(name)) entry->second.SetInt(value);
-    else values[name].SetInt(value);
+    if (Map::value_type* entry = Lookup(name)) {
+        entry->second.SetInt(value);
+    } else {
+        values[name].SetInt(value);
+        LayoutChanged();
+    }
 }
 
 void CVariables::SetString(const std::string& name, const std::string& value)
 {
-    if (Map::value_type* entry = Lookup(name)) entry->second.SetString(value);
-    else values[name].SetString(value);
+    if (Map::value_type* entry = Lookup(name)) {
+        entry->second.SetString(value);
+    } else {
+        values[name].SetString(value);
+        LayoutChanged();
+    }
 }
 
 void CVariables::Erase(const std::string& name)

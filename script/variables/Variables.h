@@ -42,6 +42,12 @@ public:
     // Every variable of this store in name order.
     const Map& GetAll() const { return values; }
 
+    // Changes whenever a name is added to or removed from this store, or to or from a store
+    // whose names this one shows (a scope). A lookup remembered together with the stamp stays
+    // right, and its entry alive, for as long as the stamp is unchanged. Stamps are unique
+    // across all stores, so one remembered with another store never matches.
+    uint64_t GetLayoutStamp() const { return layoutStamp; }
+
 protected:
     // The range of variables whose names begin with `prefix`.
     std::pair<Map::const_iterator, Map::const_iterator> PrefixRange(const std::string& prefix) const;
@@ -54,11 +60,23 @@ protected:
         return const_cast<Map::value_type*>(static_cast<const CVariables*>(this)->Lookup(name));
     }
     // Must follow every removal from `values` (adding keeps the remembered entries valid).
-    void ForgetLookups() const { remembered.fill(nullptr); }
+    void ForgetLookups()
+    {
+        remembered.fill(nullptr);
+        LayoutChanged();
+    }
+    // Must follow every addition to `values`: the new name may hide one found before.
+    void LayoutChanged();
 
     Map values;
+    // The store whose lookups see through to this one (the store of a scope); its stamp
+    // changes with this one's.
+    CVariables* layoutOwner = nullptr;
 
 private:
     static const size_t REMEMBERED_COUNT = 64;
     mutable std::array<const Map::value_type*, REMEMBERED_COUNT> remembered{};
+    uint64_t layoutStamp = NextLayoutStamp();
+
+    static uint64_t NextLayoutStamp();
 };

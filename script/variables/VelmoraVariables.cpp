@@ -1,7 +1,9 @@
 // Scopes, change tracking and persistence of the engine's variable store.
 #include "script/variables/VelmoraVariables.h"
 
+#include <charconv>
 #include <map>
+#include <string_view>
 
 #include "save/Serializer.h"
 
@@ -45,6 +47,7 @@ void CVelmoraVariables::SetInt(const std::string& name, int32_t value)
         entry->second.SetInt(value);
     } else {
         values.emplace(name, CVariant(value));
+        LayoutChanged();
     }
     if (IsGlobalName(name)) globalChanged = true;
 }
@@ -56,6 +59,27 @@ void CVelmoraVariables::SetString(const std::string& name, const std::string& va
         entry->second.SetString(value);
     } else {
         values.emplace(name, CVariant(value));
+        LayoutChanged();
+    }
+    if (IsGlobalName(name)) globalChanged = true;
+}
+
+void CVelmoraVariables::SetDecimal(const std::string& name, int32_t value)
+{
+    if (Map::value_type* entry = Lookup(name)) {
+        const CVariant& old = entry->second;
+        if (!old.IsString()) {
+            if (old.ToInt() == value) return;
+        } else {
+            // As SetString, a text that spells the number differently ("007", "0x7") is a change.
+            char digits[16];
+            const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+            if (old.ToString() == std::string_view(digits, static_cast<size_t>(written.ptr - digits))) return;
+        }
+        entry->second.SetInt(value);
+    } else {
+        values.emplace(name, CVariant(value));
+        LayoutChanged();
     }
     if (IsGlobalName(name)) globalChanged = true;
 }
@@ -80,12 +104,16 @@ void CVelmoraVariables::PushScope()
 {
     auto scope = std::make_unique<CVelmoraVariables>();
     scope->SetCharsetKind(GetCharsetKind());
+    scope->layoutOwner = this;
     scopes.push_back(std::move(scope));
+    LayoutChanged();
 }
 
 void CVelmoraVariables::PopScope()
 {
-    if (!scopes.empty()) scopes.pop_back();
+    if (scopes.empty()) return;
+    scopes.pop_back();
+    LayoutChanged();
 }
 
 void CVelmoraVariables::Serialize(CSerializer& serializer) const
@@ -111,6 +139,7 @@ void CVelmoraVariables::Deserialize(CSerializer& serializer)
     for (auto& [name, text] : slot) values.emplace(name, CVariant(std::move(text)));
 
     scopes.clear();
+    LayoutChanged();   // the names added above, and the scopes gone
     uint32_t count = 0;
     serializer.ReadUnsigned(3, count);
     const bool shortBefore = serializer.IsTruncated();

@@ -25,6 +25,9 @@ public:
     // nothing; any other write to a "g." name raises the global-changed flag.
     void SetInt(const std::string& name, int32_t value) override;
     void SetString(const std::string& name, const std::string& value) override;
+    // SetString with the decimal text of `value`, kept as the integer (reads then need no
+    // parsing): every read, comparison and save sees what SetString would have left.
+    void SetDecimal(const std::string& name, int32_t value);
     // Erases from the main store; erasing "g." variables by name raises the flag as well.
     void Erase(const std::string& name) override;
 

@@ -262,3 +262,23 @@ TEST(Core, AlreadyReadFlagFollowsTheBlocksRun)
     game.Step(1, {0});
     EXPECT_EQ(game.Var("seen"), "1");   // the same block again
 }
+
+// A block's "$" values are compiled once and remember where they found their variables: runs of
+// the same block must still see a variable deleted, written as text or made anew in between, and
+// each call's own macro arguments (the scope of the call before is gone by then).
+TEST(Core, CompiledValuesSeeTheVariablesOfEachRun)
+{
+    CCoreHarness game(Files{{"main.iet", "[var name=x data=3][var name=seen data=:]\n*top\n"
+                                         "[var name=r data=$x*2][var name=seen data=\"$seen+'/'+x+':'+r\"][var name=k data=$k+1]\n"
+                                         "[if estimate=\"$k==1\"][var name=x system=delete][jump label=top][/if]\n"
+                                         "[if estimate=\"$k==2\"][var name=x data=007][jump label=top][/if]\n"
+                                         "[if estimate=\"$k==3\"][var name=x system=delete][var name=x data=$-5][jump label=top][/if]\n"
+                                         "[twice v=4][twice v=-1]"},
+                            {"macro.iet", "*twice\n[var name=twice data=\"$twice+'/'+v*2\"]\n[return]"}},
+                      1);
+    game.Step(1);
+    EXPECT_EQ(game.Var("seen"), ":/3:6/0:0/007:14/-5:-10");
+    EXPECT_EQ(game.Var("r"), "-10");
+    EXPECT_EQ(game.Var("twice"), "0/8/-2");
+    EXPECT_EQ(game.core.GetStatus(), CVelmora::EXIT);
+}

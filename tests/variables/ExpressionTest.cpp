@@ -2,7 +2,10 @@
 // the effects on the store.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/Charset.h"
+#include "save/Serializer.h"
 #include "script/variables/VelmoraVariables.h"
 
 namespace {
@@ -15,6 +18,7 @@ protected:
         store.SetString("item3", "x");
         store.SetString("s", "abc");
         store.SetString("n", "5");
+        store.SetString("z", "007");
     }
     CVelmoraVariables store;
 };
@@ -41,6 +45,9 @@ TEST_F(ExpressionTest, Values)
         // strings, names, parentheses
         {"'a b'", "a b"}, {"'a\\'b'", "a'b"}, {"'abc", "abc"}, {"item(i)", "x"}, {"item(1+2)", "x"},
         {"(1+2", "3"}, {"1)+5", "1"}, {"((((7))))", "7"}, {"a=1", "0"},
+        // a text that spells a number keeps its text until an operator takes its number
+        {"z", "007"}, {"(z)", "007"}, {"'007'", "007"}, {"z+0", "7"}, {"(z)*1", "7"}, {"z==7", "1"},
+        {"z=='7'", "1"}, {"z+s", "007abc"}, {"i+(z+s)", "3007abc"},
     };
     for (const auto& [expression, expected] : cases) {
         std::optional<CVariant> value = store.Compute(expression);
@@ -140,4 +147,57 @@ TEST(ExpressionSyntax, ChangesApplyToTextsEvaluatedBefore)
     EXPECT_EQ(store.Evaluate(text), "\x83\x5C");
     store.SetCharsetKind(2);
     EXPECT_EQ(store.Evaluate(text), "\x83'");
+}
+
+// A compiled expression remembers where it found each name. Between two runs of one program
+// the variable may be deleted, replaced, hidden by a scope or reloaded: the second run must see
+// the store as it is then, never the entry it found before (freed, for most of these).
+TEST(ExpressionCache, SecondRunSeesTheStoreAsItIsThen)
+{
+    CVelmoraVariables saved;
+    saved.SetString("x", "4");
+    CSerializer writer;
+    writer.WriteObject(1, saved);
+    const CMemoryPtr snapshot = writer.GetBlock();
+    using Store = CVelmoraVariables;
+    const auto shadow = [](Store& s) { s.TopScope()->SetInt("x", 10); };
+    struct Change {
+        const char* what;
+        std::function<void(Store&)> before, change;   // before the first run, between the two
+        const char* doubled;
+        const char* alone;
+    };
+    const Change changes[] = {
+        {"value written", nullptr, [](Store& s) { s.SetInt("x", 9); }, "18", "9"},
+        {"text written", nullptr, [](Store& s) { s.SetString("x", "007"); }, "14", "007"},
+        {"deleted", nullptr, [](Store& s) { s.Erase("x"); }, "0", "0"},
+        {"deleted and made again", nullptr, [](Store& s) { s.Erase("x"); s.SetInt("x", 5); }, "10", "5"},
+        {"all deleted", nullptr, [](Store& s) { s.Erase(""); }, "0", "0"},
+        {"hidden by a new scope", nullptr, [](Store& s) { s.PushScope(); s.TopScope()->SetString("x", "12"); }, "24", "12"},
+        {"hidden in the open scope", nullptr, [](Store& s) { s.TopScope()->SetInt("x", 11); }, "22", "11"},
+        {"its scope closed", shadow, [](Store& s) { s.PopScope(); }, "6", "3"},
+        {"deleted from its scope", shadow, [](Store& s) { s.TopScope()->Erase("x"); }, "6", "3"},
+        {"reloaded", shadow, [&](Store& s) {
+            CSerializer reader;
+            reader.SetBlock(snapshot);
+            reader.ReadObject(1, s);
+        }, "8", "4"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        Store store;
+        store.SetInt("x", 3);
+        store.PushScope();
+        if (change.before) change.before(store);
+        const auto doubled = store.Compile("x*2");
+        const auto alone = store.Compile("x");
+        ASSERT_TRUE(store.Run(*doubled));
+        ASSERT_TRUE(store.Run(*alone));
+        change.change(store);
+        for (const auto& [program, expected] : {std::pair{doubled, change.doubled}, std::pair{alone, change.alone}}) {
+            std::optional<CVariant> value = store.Run(*program);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(value->ToString(), expected);
+        }
+    }
 }
