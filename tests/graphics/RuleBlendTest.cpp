@@ -165,6 +165,21 @@ void ExpectSameBytes(ISurface& actual, ISurface& expected, const std::string& wh
             ASSERT_EQ(actual.GetLine(y)[i], expected.GetLine(y)[i]) << what << " at byte " << i << " of row " << y;
 }
 
+// The pictures of a rule blend over `width` + 3 by `height` source pixels, filled at random:
+// the under picture and the destination larger, so that rectangles can sit off their corners.
+void MakeRuleSurfaces(CSurface& source, CSurface& rule, CSurface& under, CSurface& dest, int width, int height,
+                      ISurface::PIXEL_BITS sourceBits, std::mt19937& random)
+{
+    ASSERT_FALSE(source.Create(width + 3, height, sourceBits, 0));
+    ASSERT_FALSE(rule.Create(width + 3, height, ISurface::BITS_8, 0));
+    ASSERT_FALSE(under.Create(width + 9, height + 2, ISurface::BITS_24, 0));
+    ASSERT_FALSE(dest.Create(width + 6, height + 1, ISurface::BITS_24, 0));
+    FillRandom(source, random);
+    FillRandom(rule, random);
+    FillRandom(under, random);
+    FillRandom(dest, random);
+}
+
 // The rule blends work the mask out a row at a time as they draw. Every byte must be that of
 // BlendMasked through the mask BuildRuleMask writes: over the destination as it is (BlendRule),
 // or over a plain copy of another picture put there first (BlendRuleOver, one pass). Widths
@@ -177,15 +192,9 @@ TEST(RuleBlendTest, MatchesBlendingThroughTheBuiltMask)
     for (bool source32 : {false, true}) {
         for (int width : {1, 3, 4, 15, 16, 17, 33, 50, 70}) {
             CSurface source, rule, mask, under, dest;
-            ASSERT_FALSE(source.Create(width + 3, 3, source32 ? ISurface::BITS_32 : ISurface::BITS_24, 0));
-            ASSERT_FALSE(rule.Create(width + 3, 3, ISurface::BITS_8, 0));
+            MakeRuleSurfaces(source, rule, under, dest, width, 3, source32 ? ISurface::BITS_32 : ISurface::BITS_24,
+                             random);
             ASSERT_FALSE(mask.Create(width + 3, 3, ISurface::BITS_8, 0));
-            ASSERT_FALSE(under.Create(width + 9, 5, ISurface::BITS_24, 0));
-            ASSERT_FALSE(dest.Create(width + 6, 4, ISurface::BITS_24, 0));
-            FillRandom(source, random);
-            FillRandom(rule, random);
-            FillRandom(under, random);
-            FillRandom(dest, random);
             for (int x = 0; x < width + 3; x++) {
                 rule.GetLine(1)[x] = static_cast<uint8_t>(x < (width + 3) / 2 ? 10 : 240);
                 rule.GetLine(2)[x] = static_cast<uint8_t>(x * 5);
@@ -225,14 +234,7 @@ TEST(RuleBlendTest, StepGivesTheBytesOfTheNewPosition)
         {128, 129, 200}, {-40, -39, 32}, {50, 50, 32}, {287, 286, 32}};
     for (int width : {15, 16, 17, 33, 50}) {
         CSurface source, rule, under, dest;
-        ASSERT_FALSE(source.Create(width + 3, 20, ISurface::BITS_24, 0));
-        ASSERT_FALSE(rule.Create(width + 3, 20, ISurface::BITS_8, 0));
-        ASSERT_FALSE(under.Create(width + 9, 22, ISurface::BITS_24, 0));
-        ASSERT_FALSE(dest.Create(width + 6, 21, ISurface::BITS_24, 0));
-        FillRandom(source, random);
-        FillRandom(rule, random);
-        FillRandom(under, random);
-        FillRandom(dest, random);
+        MakeRuleSurfaces(source, rule, under, dest, width, 20, ISurface::BITS_24, random);
         for (int x = 0; x < width + 3; x++) rule.GetLine(1)[x] = static_cast<uint8_t>(55 + x % 12);   // around the ramp
         const CBlitRect rect{2, 0, 3, 1, width, 20};   // two bands of rows
         for (const auto& step : steps) {
@@ -258,7 +260,9 @@ TEST(RuleBlendTest, StepGivesTheBytesOfTheNewPosition)
                     EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), inside)) << what << " pixel " << x << ", " << y;
                 }
             }
-            if (step.from == step.to) EXPECT_TRUE(changed.empty()) << what;
+            if (step.from == step.to) {
+                EXPECT_TRUE(changed.empty()) << what;
+            }
         }
     }
 }
@@ -272,14 +276,7 @@ TEST(RuleBlendTest, StepRedrawsThePartWhosePictureChanged)
     std::mt19937 random(11);
     const int width = 50;
     CSurface source, rule, under, dest;
-    ASSERT_FALSE(source.Create(width + 3, 20, ISurface::BITS_24, 0));
-    ASSERT_FALSE(rule.Create(width + 3, 20, ISurface::BITS_8, 0));
-    ASSERT_FALSE(under.Create(width + 9, 22, ISurface::BITS_24, 0));
-    ASSERT_FALSE(dest.Create(width + 6, 21, ISurface::BITS_24, 0));
-    FillRandom(source, random);
-    FillRandom(rule, random);
-    FillRandom(under, random);
-    FillRandom(dest, random);
+    MakeRuleSurfaces(source, rule, under, dest, width, 20, ISurface::BITS_24, random);
     const CBlitRect rect{2, 0, 3, 1, width, 20};   // source pixel (x, y) at (x + 1, y + 1)
     const struct { int from, to; CBlitRect redraw; } cases[] = {
         {60, 60, {0, 0, 10, 4, 7, 5}},      // standing still: the part alone

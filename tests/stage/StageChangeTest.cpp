@@ -239,7 +239,9 @@ TEST(StageChange, RuleTransitionFramesGiveTheBytesOfWholeFrames)
             // nothing of it stays at the last one.
             const int left = (frame - 20) * 2;
             EXPECT_EQ(partial.Presented(left + 1, 5) & 0xFFFFFFu, 0xF0E020u) << "frame " << frame;
-            if (left > 0) EXPECT_EQ(partial.Presented(left - 1, 5) & 0xFFFFFFu, 0x2050A0u) << "frame " << frame;
+            if (left > 0) {
+                EXPECT_EQ(partial.Presented(left - 1, 5) & 0xFFFFFFu, 0x2050A0u) << "frame " << frame;
+            }
         }
     }
     EXPECT_GT(smaller, 20);   // most steps drew only the pixels they turned
