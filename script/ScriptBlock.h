@@ -11,6 +11,24 @@
 #include "save/ISerializable.h"
 #include "script/Attributes.h"
 
+// A block name from the process-wide name table. Block names are a few dozen tag names that
+// recur across every script, so each spelling is stored once, at an address that stays valid
+// for the rest of the process, and blocks hold only a pointer to it. Looking a name up takes a
+// lock and a hash: code that makes many blocks keeps its CBlockName values and reuses them.
+class CBlockName {
+public:
+    // The empty name.
+    CBlockName() : text(&EMPTY) {}
+    // Interns `name` (safe from any thread).
+    explicit CBlockName(std::string_view name);
+
+    const std::string& Text() const { return *text; }
+
+private:
+    static const std::string EMPTY;
+    const std::string* text;
+};
+
 class CScriptBlock : public ISerializable {
 public:
     using Attributes = CAttributes;
@@ -24,17 +42,16 @@ public:
     };
 
     CScriptBlock() = default;
-    CScriptBlock(std::string name, int32_t line) : name(std::move(name)), line(line) {}
-    // A name passed as an lvalue is copied once, straight into the block.
+    CScriptBlock(const std::string& name, int32_t line) : name(name), line(line) {}
     CScriptBlock(const std::string& name, Attributes attributes, int32_t line)
         : name(name), attributes(std::move(attributes)), line(line) {}
-    CScriptBlock(std::string&& name, Attributes attributes, int32_t line)
-        : name(std::move(name)), attributes(std::move(attributes)), line(line) {}
+    CScriptBlock(CBlockName name, Attributes attributes, int32_t line)
+        : name(name), attributes(std::move(attributes)), line(line) {}
 
-    const std::string& GetName() const { return name; }
+    const std::string& GetName() const { return name.Text(); }
     void SetName(const std::string& value)
     {
-        name = value;
+        name = CBlockName(value);
         runCache.reset();
     }
     int32_t GetLine() const { return line; }
@@ -73,7 +90,7 @@ public:
     void Deserialize(CSerializer& serializer) override;
 
 private:
-    std::string name;
+    CBlockName name;
     Attributes attributes;
     int32_t line = 0;
     mutable std::shared_ptr<const CRunCache> runCache;

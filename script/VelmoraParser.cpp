@@ -77,16 +77,26 @@ void CVelmoraParser::AddMessage(const std::string& text)
     result.messages.push_back(std::move(message));
 }
 
+CBlockName CVelmoraParser::Intern(std::string_view name)
+{
+    if (name.empty()) return CBlockName();
+    const size_t slot = (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
+                         + static_cast<unsigned char>(name.back())) % recentNames.size();
+    CBlockName& recent = recentNames[slot];
+    if (recent.Text() != name) recent = CBlockName(name);
+    return recent;
+}
+
 int CVelmoraParser::Append(const std::string& name, Attributes& attributes, size_t spare)
 {
-    result.blocks.emplace_back(name, attributePool.File(attributes, spare), CurrentLine());
+    result.blocks.emplace_back(Intern(name), attributePool.File(attributes, spare), CurrentLine());
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
 int CVelmoraParser::AppendGoto()
 {
     CAttributes none;
-    result.blocks.emplace_back(ScriptNames::GOTO, attributePool.File(none, 1), 0);   // room for its index
+    result.blocks.emplace_back(gotoName, attributePool.File(none, 1), 0);   // room for its index
     return static_cast<int>(result.blocks.size()) - 1;
 }
 
@@ -97,7 +107,7 @@ void CVelmoraParser::SetIndex(int block, int target)
 
 void CVelmoraParser::OnTagChar(char c)
 {
-    result.blocks.emplace_back(std::string(1, c), CurrentLine());
+    result.blocks.emplace_back(Intern(std::string_view(&c, 1)), CAttributes(), CurrentLine());
 }
 
 void CVelmoraParser::OnLineCommand(char prefix, const std::string& name, std::vector<std::string>& arguments)
@@ -166,7 +176,7 @@ void CVelmoraParser::OnText(std::string& text)
     if (strip == std::string::npos) strip = text.find_first_not_of(' ');
     if (strip == std::string::npos || strip >= text.size()) return;
     text.erase(0, strip);
-    result.blocks.emplace_back(ScriptNames::PRINT, attributePool.FileOne(ScriptNames::DATA, std::move(text)), CurrentLine());
+    result.blocks.emplace_back(printName, attributePool.FileOne(ScriptNames::DATA, std::move(text)), CurrentLine());
 }
 
 void CVelmoraParser::Insert(const std::string& command)

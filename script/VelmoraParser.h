@@ -4,6 +4,7 @@
 // jump blocks, directives into parser settings, and problems into messages.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ private:
     // `spare`: room kept in the block for attributes the parser adds later (a jump index).
     int Append(const std::string& name, Attributes& attributes, size_t spare = 0);
     int AppendGoto();
+    // `name` from the name table, through a small cache of recent names: a script spells the
+    // same few dozen tags over and over, and a hit costs one short compare.
+    CBlockName Intern(std::string_view name);
     void SetIndex(int block, int target);
 
     // Control structures, lua bodies and directives (VelmoraParserControl.cpp).
@@ -73,6 +77,9 @@ private:
 
     CScriptContent result;
     CAttributePool attributePool;   // the attributes of the blocks, in a few shared chunks
+    std::array<CBlockName, 64> recentNames;   // by a hash of length and outer bytes
+    const CBlockName printName{ScriptNames::PRINT};
+    const CBlockName gotoName{ScriptNames::GOTO};
     std::string blankLineCommand;
     std::string lineHeadCommand;
     std::string lineEndCommand;

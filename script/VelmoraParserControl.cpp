@@ -104,7 +104,7 @@ void CVelmoraParser::OnLua(const std::string& name, Attributes& attributes)
     } else {
         PassTo(limit);
     }
-    result.blocks.emplace_back(name, std::move(attributes), line);
+    result.blocks.emplace_back(Intern(name), std::move(attributes), line);
 }
 
 // ---- directives ---------------------------------------------------------------------------
