@@ -93,6 +93,9 @@ private:
     // screen; false when its picture changed otherwise (or not at all).
     bool PageRedrawn(size_t rule, CBlitRect& redraw) const;
     static bool HidesArea(const CDraw& draw, const IWindow::CArea& area);
+    // Where composing `area` from `draws` starts: at the last draw that hides the whole area
+    // (true), or at the first draw on black where none does (false, `first` 0).
+    static bool ComposeStart(const std::vector<CDraw>& draws, const IWindow::CArea& area, size_t& first);
     // The piece of a draw's rectangle inside `area` (zero width when none).
     static CBlitRect CutToArea(const CBlitRect& r, const IWindow::CArea& area);
     // Blends `cut` of a listed draw onto `onto` the way the draw asks for.

@@ -158,6 +158,15 @@ bool CGdiRenderer::ComposeRuleOver(size_t first, const IWindow::CArea& area)
         *top.rule, top.position, top.vague, cut);
 }
 
+bool CGdiRenderer::ComposeStart(const std::vector<CDraw>& draws, const IWindow::CArea& area, size_t& first)
+{
+    first = draws.size();
+    while (first > 0 && !HidesArea(draws[first - 1], area)) --first;
+    if (first == 0) return false;
+    --first;
+    return true;
+}
+
 void CGdiRenderer::Compose(const IWindow::CArea& area)
 {
     if (!GetLine(0)) return;
@@ -166,10 +175,8 @@ void CGdiRenderer::Compose(const IWindow::CArea& area)
     // The area must come out as a whole frame on a cleared screen would: composing starts at
     // the last draw that hides the whole area, or on black where none does (else what moved
     // away or was cleared stayed on the screen, and translucent draws piled up there).
-    size_t first = listed.size();
-    while (first > 0 && !HidesArea(listed[first - 1], area)) --first;
-    const bool clear = first == 0;
-    if (!clear) --first;
+    size_t first = 0;
+    const bool clear = !ComposeStart(listed, area, first);
     // A rule transition over one plain picture (the frozen old one) is drawn in a single pass.
     if (!clear && ComposeRuleOver(first, area)) first += 2;
     // The topmost draw through a mask (a rule transition) replaces much of the area whole: what

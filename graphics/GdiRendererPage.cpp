@@ -65,15 +65,12 @@ void CGdiRenderer::ComposePage(const IWindow::CArea& area)
         return;
     }
     // As the page drawn whole comes out: from the last draw that hides the area, or on black.
-    size_t first = pageDrawn.size();
-    while (first > 0 && !HidesArea(pageDrawn[first - 1], area)) --first;
-    if (first == 0) {
+    size_t first = 0;
+    if (!ComposeStart(pageDrawn, area, first)) {
         for (int y = area.y; y < area.y + area.height; ++y) {
             uint8_t* row = page->GetLine(y) + area.x * 4;
             for (int x = 0; x < area.width; ++x) std::copy_n(PAGE_BLACK, 4, row + x * 4);
         }
-    } else {
-        --first;
     }
     for (size_t i = first; i < pageDrawn.size(); ++i) {
         const CBlitRect cut = CutToArea(pageDrawn[i].rect, area);

@@ -90,14 +90,15 @@ CScriptBlock& CVelmora::EvaluateAttributes(const CScriptBlock& block, const CBlo
         const CBlockRun::CExpression& expression = run.expressions[n];
         std::string& value = working->WorkingValue(expression.attribute);
         int32_t integer = 0;
-        if (expression.dollars == 1 && expression.program && variables->RunInteger(*expression.program, integer)) {
+        const bool integerTried = expression.dollars == 1 && expression.program;
+        if (integerTried && variables->RunInteger(*expression.program, integer)) {
             WriteDecimal(value, integer);
             if (static_cast<int>(n) == run.dataExpression) data = {working, integer};
             continue;
         }
         std::optional<CVariant> result;
         if (expression.program) {
-            result = variables->Run(*expression.program);
+            result = integerTried ? variables->RunGeneral(*expression.program) : variables->Run(*expression.program);
         } else {
             const std::string& source = block.GetAttributes().begin()[static_cast<ptrdiff_t>(expression.attribute)].second;
             result = variables->Compute(std::string_view(source).substr(expression.dollars));

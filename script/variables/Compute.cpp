@@ -55,7 +55,7 @@ std::optional<CVariant> CCompute::Run(const CExpressionProgram& program)
 {
     int32_t integer = 0;
     if (program.RunInteger(*this, integer)) return CVariant(integer);
-    return program.Run(*this, stack);
+    return RunGeneral(program);
 }
 
 std::optional<CVariant> CCompute::Compute(std::string_view expression)

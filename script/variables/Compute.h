@@ -43,6 +43,8 @@ public:
     std::shared_ptr<const CExpressionProgram> Compile(std::string_view expression);
     // Compute with a compiled program.
     std::optional<CVariant> Run(const CExpressionProgram& program);
+    // Run without the integer attempt, for a caller that made it already.
+    std::optional<CVariant> RunGeneral(const CExpressionProgram& program) { return program.Run(*this, stack); }
     // The program's value when it is an integer had without text (CExpressionProgram::RunInteger);
     // false when Run must give it.
     bool RunInteger(const CExpressionProgram& program, int32_t& value) const { return program.RunInteger(*this, value); }
