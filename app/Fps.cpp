@@ -23,6 +23,18 @@ void CFps::Reset()
     fast = false;
 }
 
+void CFps::Restart()
+{
+    started = false;
+    carry = 0;
+    late = false;
+}
+
+uint32_t CFps::FramesIn(uint32_t milliseconds) const
+{
+    return static_cast<uint32_t>((static_cast<uint64_t>(milliseconds) << 10) / static_cast<uint32_t>(period));
+}
+
 uint32_t CFps::ReadFine()
 {
     now = clock.GetMilliseconds();

@@ -22,6 +22,11 @@ public:
     // How the time until the next frame is spent (by default a sleep on the clock); it must
     // come back when the time is up, as read from the same clock.
     void SetSleeper(std::function<void(uint32_t milliseconds)> value) { sleeper = std::move(value); }
+    // Drops the schedule after a pause in which no frame ran: the next Tick starts a new one
+    // at once instead of counting the pause as lateness.
+    void Restart();
+    // Whole frames in `milliseconds`.
+    uint32_t FramesIn(uint32_t milliseconds) const;
 
 private:
     uint32_t ReadFine();   // the clock in 1/1024 ms; also updates `now`

@@ -1,6 +1,7 @@
 // The event and frame loop.
 #include "app/GameApplication.h"
 
+#include "display/ChangeSignal.h"
 #include "platform/IClock.h"
 #include "platform/IWindow.h"
 
@@ -8,6 +9,7 @@ int CGameApplication::Run(IWindow& window)
 {
     fps.SetSleeper([this, &window](uint32_t milliseconds) { Wait(window, milliseconds); });
     while (!quitting) {
+        const uint64_t generation = CChangeSignal::GetGeneration();
         if (frameHook && !frameHook(frame)) break;
         TakeEvents(window);
         if (quitting) break;
@@ -17,6 +19,10 @@ int CGameApplication::Run(IWindow& window)
         if (!fps.IsLate()) Render();
         if (frameEndHook) frameEndHook(frame);
         ++frame;
+        // A frame that changed the picture may set off a change in the next one (a layer
+        // moved under the pointer fires its rollover then): only a frame that changed nothing
+        // shows that the next ones would not either.
+        if (restAllowed && !quitting && CChangeSignal::GetGeneration() == generation && IsAtRest()) Rest(window);
     }
     fps.SetSleeper(nullptr);
     return 0;
@@ -26,6 +32,14 @@ void CGameApplication::TakeEvents(IWindow& window)
 {
     CWindowEvent event;
     while (!quitting && window.PollEvent(event)) OnEvent(event);
+}
+
+void CGameApplication::Rest(IWindow& window)
+{
+    const uint32_t start = clock.GetMilliseconds();
+    window.WaitEvent(restLimit);
+    frame += static_cast<int>(fps.FramesIn(clock.GetMilliseconds() - start));
+    fps.Restart();
 }
 
 void CGameApplication::Wait(IWindow& window, uint32_t milliseconds)

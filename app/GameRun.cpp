@@ -89,6 +89,9 @@ int CGameRun::Run(const CStartup& startup)
     for (const std::string& line : startup.GetLogLines()) game.GetEngine().Log(1, "%s", line.c_str());
     std::unique_ptr<CDrivePlayer> player;
     if (driven && input && window) player = std::make_unique<CDrivePlayer>(drive, *input, *window, game);
+    // A window that waits for events sleeps while the game is at rest; a headless run keeps
+    // every frame, as drive files and frame limits count them.
+    game.SetRestAllowed(!window);
     bool shotFailed = false, limitReached = false;
     game.SetFrameHook([this, &player, &shotFailed, &limitReached](int frame) {
         limitReached = frameLimit > 0 && frame >= frameLimit;

@@ -10,6 +10,7 @@
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
 #include "sound/AudioStream.h"
+#include "sound/Mixer.h"
 #include "sound/SoundPlayer.h"
 #include "text/ITextInput.h"
 
@@ -189,6 +190,11 @@ void CMainWindow::Update()
     audio->Advance(GetFrame());
     if (core->GetStatus() == CVelmora::EXIT) Quit();
     fps.SetFast(core->IsSkipping());
+}
+
+bool CMainWindow::IsAtRest()
+{
+    return !dialogWasOpen && CountTweens() == 0 && input->IsIdle() && !mixer->IsPlaying() && core->IsAtRest();
 }
 
 void CMainWindow::Render()

@@ -41,6 +41,8 @@ protected:
     void OnEvent(const CWindowEvent& event) override;
     void Update() override;
     void Render() override;
+    // The engine, the input, the sound and the tweens all at rest, and no dialog just closed.
+    bool IsAtRest() override;
 
 private:
     // Closing by the window's button: a script handler may keep the window open.

@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         std::shared_ptr<CVelmoraLayer> scene = BuildReferenceScene(stage.GetRenderer(), WIDTH, HEIGHT);
         stage.GetRoot()->Set("scene", scene);
         stage.Flip();
+        game.SetRestAllowed(true);
         game.SetFrameHook([&](int frame) {
             if (moving) AnimateReferenceScene(*scene, frame + 1);
             return frame < frames;

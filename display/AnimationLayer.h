@@ -12,6 +12,7 @@
 
 #include "display/DisplayObject.h"
 #include "display/ILayer.h"
+#include "display/TimeDriven.h"
 
 class ISurface;
 class ISurfaceManager;
@@ -66,4 +67,5 @@ private:
     // The frame of the last update or draw, to notice when another one is due.
     const ILayer* lastShown = nullptr;
     std::shared_ptr<std::vector<std::shared_ptr<ISurface>>> images;
+    CTimeDriven timeDriven;   // the frame shown follows the clock
 };

@@ -2,6 +2,7 @@
 #include "display/Stage.h"
 
 #include "display/ChangeSignal.h"
+#include "display/TimeDriven.h"
 #include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
@@ -75,6 +76,11 @@ void CStage::Update()
 bool CStage::HasChanged() const
 {
     return redrawWhole || CChangeSignal::GetGeneration() != drawnGeneration || AboveChanged();
+}
+
+bool CStage::IsAtRest() const
+{
+    return transitionState == TRANSITION_NONE && !HasChanged() && CTimeDriven::CountLive() == 0;
 }
 
 bool CStage::AboveChanged() const

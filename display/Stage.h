@@ -71,6 +71,10 @@ public:
     // Whether the next Render draws: the change signal was raised, the objects above the tree
     // were added, removed or placed, or the whole picture must be shown again.
     bool HasChanged() const;
+    // Whether the stage would look the same in every frame from now on until something outside
+    // it changes: no transition shows, nothing waits to be drawn, and nothing in the process
+    // animates on the clock alone (see CTimeDriven).
+    bool IsAtRest() const;
     // The window lost its picture (an expose): the next Render draws and presents it whole.
     void Invalidate() { redrawWhole = true; }
     // Commits the root (the back page becomes the one shown); ends a transition.

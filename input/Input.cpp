@@ -77,6 +77,13 @@ int CInput::GetState(int key) const
     return key >= 0 && key < KEY_COUNT ? int(state[key]) : int(STATE_UP);
 }
 
+bool CInput::IsIdle() const
+{
+    for (int key = 0; key < KEY_COUNT; ++key)
+        if (state[key] != STATE_UP && !IsWheelKey(key)) return false;
+    return true;
+}
+
 bool CInput::Query(int key, unsigned stateMask, bool consumeWheel)
 {
     if (key < 0 || key >= KEY_COUNT || !device.IsForeground()) return false;

@@ -47,6 +47,9 @@ public:
     bool IsPush(int key);       // the press, then every frame after the repeat delay
     // The raw state of a key (STATE), without any of the checks above.
     int GetState(int key) const;
+    // Whether every key and button was up at the last sample. A wheel notch waiting for its
+    // query does not count: nothing but a query, made in a frame, takes it.
+    bool IsIdle() const;
 
     // The cursor, read at most once per frame.
     CPoint ClientCursor();

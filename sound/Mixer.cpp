@@ -28,6 +28,13 @@ bool CMixer::HasPlayed()
     return played;
 }
 
+bool CMixer::IsPlaying() const
+{
+    for (const auto& weak : buffers)
+        if (auto buffer = weak.lock(); buffer && buffer->IsPlaying()) return true;
+    return false;
+}
+
 void CMixer::Mix(int16_t* out, int frames)
 {
     if (frames <= 0) return;

@@ -27,6 +27,8 @@ public:
     void Mix(int16_t* out, int frames);
     // Whether any buffer has played since the mixer was made (the output device opens then).
     bool HasPlayed();
+    // Whether any buffer is playing now.
+    bool IsPlaying() const;
 
 private:
     // Drops the buffers their owners have released.

@@ -113,6 +113,13 @@ int CSoundManager::IsPlaying(int n) const
     return object ? object->player->GetState() : 0;
 }
 
+bool CSoundManager::IsAnyPlaying() const
+{
+    for (const auto& [n, object] : sounds)
+        if (object->player->GetState() != 0) return true;
+    return false;
+}
+
 int CSoundManager::GetVolume(int n, int key) const
 {
     const CSoundObject* object = Find(n);

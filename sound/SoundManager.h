@@ -30,6 +30,8 @@ public:
     void Stop(int n, int fadeOutTime);
     // The player's state (0, 1 playing once, 2 looping); 0 for no such sound.
     int IsPlaying(int n) const;
+    // Whether any of the sounds plays.
+    bool IsAnyPlaying() const;
     // The factor under the key: 1000 when never set, -1 for no such sound.
     int GetVolume(int n, int key = GAIN) const;
     void SetVolume(int n, int key, int value, int time = 0);

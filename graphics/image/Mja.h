@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/ILayerAttachment.h"
+#include "display/TimeDriven.h"
 #include "files/File.h"
 #include "graphics/image/Jpg.h"
 
@@ -58,6 +59,7 @@ private:
     int flags = 0;
     std::vector<CFrame> frames;
     bool loop = false;
+    CTimeDriven timeDriven;   // the frame shown follows the clock
     bool started = false;
     uint32_t playStart = 0;
     // Milliseconds per frame; 0 once the animation has ended (or for a still, at 0 frames a second).

@@ -84,6 +84,11 @@ public:
     bool Start();
     // One frame at `now` milliseconds.
     void Update(uint32_t now);
+    // Whether the next frames would do nothing until input arrives: the script waits for a
+    // click or is stopped, with no time limit, effect, sound or movie to wait for, no reading
+    // mode or request pending, no sound playing, no Lua frame hook, no debugger attached and a
+    // stage at rest. The window may then sleep until an event instead of running frames.
+    bool IsAtRest() const;
 
     void ExecuteTag(CScriptBlock& block, bool restoring);
     bool LoadScript(std::string& name);

@@ -1,11 +1,14 @@
 // The frame loop spends the time between frames in the window's event wait: events that
-// arrive meanwhile are taken at once, and the frames keep their pace.
+// arrive meanwhile are taken at once, and the frames keep their pace. At rest it sleeps there
+// instead of running frames that would change nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "display/ChangeSignal.h"
 #include "platform/IClock.h"
 #include "platform/headless/HeadlessWindow.h"
 
@@ -26,6 +29,7 @@ public:
     bool WaitEvent(uint32_t milliseconds) override
     {
         ++waits;
+        asked.push_back(milliseconds);
         if (pressPending && milliseconds > arrival) {
             pressPending = false;
             clock.now += arrival;
@@ -41,6 +45,7 @@ public:
     bool pressPending = false;
     uint32_t arrival = 5;
     int waits = 0;
+    std::vector<uint32_t> asked;
 };
 
 class CLoggingLoop : public CGameApplication {
@@ -52,6 +57,22 @@ protected:
     void OnEvent(const CWindowEvent&) override { log.push_back("event"); }
     void Update() override { log.push_back("update " + std::to_string(fps.Now())); }
     void Render() override {}
+};
+
+// A loop whose game is at rest or not, and whose updates may raise the change signal.
+class CRestingLoop : public CLoggingLoop {
+public:
+    using CLoggingLoop::CLoggingLoop;
+    bool atRest = true;
+    bool raises = false;
+
+protected:
+    void Update() override
+    {
+        CLoggingLoop::Update();
+        if (raises) CChangeSignal::Raise();
+    }
+    bool IsAtRest() override { return atRest; }
 };
 }
 
@@ -71,4 +92,49 @@ TEST(GameLoop, WaitsForEventsBetweenFramesAndKeepsThePace)
     EXPECT_EQ(loop.log, expected);
     EXPECT_GE(window.waits, 4);
     EXPECT_EQ(clock.slept, 0u);   // all the time went to the event wait
+}
+
+TEST(GameLoop, RestsInTheEventWaitOnlyAfterAFrameThatChangedNothing)
+{
+    struct Case { const char* name; bool allowed, atRest, raises, rests; };
+    const Case cases[] = {
+        {"at rest", true, true, false, true},
+        {"resting not allowed", false, true, false, false},
+        {"not at rest", true, false, false, false},
+        {"the frame raised a change", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedClock clock;
+        CWaitingWindow window(clock);
+        CRestingLoop loop(clock);
+        loop.atRest = c.atRest;
+        loop.raises = c.raises;
+        loop.SetRestAllowed(c.allowed);
+        std::vector<int> hooked;
+        loop.SetFrameHook([&](int frame) {
+            hooked.push_back(frame);
+            return frame < 62;
+        });
+        loop.Run(window);
+        const bool restWait = std::count(window.asked.begin(), window.asked.end(), CGameApplication::restLimit) > 0;
+        EXPECT_EQ(restWait, c.rests);
+        // A second of frames either way: resting counts the 30 frames of each half second.
+        if (c.rests) EXPECT_EQ(hooked, (std::vector<int>{0, 31, 62}));
+        else EXPECT_EQ(hooked.size(), 63u);
+    }
+}
+
+TEST(GameLoop, AnEventEndsTheRestAndTheNextFrameRunsAtOnce)
+{
+    CScriptedClock clock;
+    CWaitingWindow window(clock);
+    CRestingLoop loop(clock);
+    loop.SetRestAllowed(true);
+    window.arrival = 40;
+    window.pressPending = true;   // the first wait is the rest after the first frame
+    loop.SetFrameHook([&](int) { return loop.log.size() < 3; });
+    loop.Run(window);
+    const std::vector<std::string> expected{"update 1000", "event", "update 1040"};
+    EXPECT_EQ(loop.log, expected);
 }

@@ -33,6 +33,7 @@ TEST_F(Input, HeldKeyGoesThroughPressHoldRepeatAndRelease)
         EXPECT_EQ(input.IsDownEdge(CInput::KEY_A), step.state == CInput::STATE_PRESSED);
         EXPECT_EQ(input.IsDown(CInput::KEY_A), step.state >= 1 && step.state <= 3);
         EXPECT_EQ(input.IsUpEdge(CInput::KEY_A), step.state == CInput::STATE_RELEASED);
+        EXPECT_EQ(input.IsIdle(), step.state == CInput::STATE_UP);   // a release is seen first
     }
 }
 
@@ -68,6 +69,7 @@ TEST_F(Input, WheelNotchIsSeenByOneQueryOnly)
     input.Wheel(false);
     Frame();
     Frame();                // a notch waits for a query across frames
+    EXPECT_TRUE(input.IsIdle());   // but only a query takes it: nothing to wait for
     EXPECT_FALSE(input.IsDown(CInput::KEY_WHEEL_UP));
     EXPECT_FALSE(input.IsUpEdge(CInput::KEY_WHEEL_DOWN));
     EXPECT_TRUE(input.IsDown(CInput::KEY_WHEEL_DOWN));

@@ -1,0 +1,116 @@
+// The engine at rest: whenever it says so, a long pause followed by a frame changes nothing
+// (no log line, no change raised, the same status); a script that waits on the clock, a tween
+// or an animation on the clock keeps it from resting until it is over.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "display/ChangeSignal.h"
+#include "display/Stage.h"
+#include "tests/core/CoreHarness.h"
+
+namespace {
+std::string Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/images/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CRestGame {
+public:
+    explicit CRestGame(const std::string& script)
+        : harness({{"main.iet", script}, {"a.png", Fixture("rgb8.png")}, {"b.png", Fixture("rgba8.png")}}, 1, 1,
+                  [this](CVelmora& core) {
+                      window.Create(0, 0, 64, 48, {}, "");
+                      core.CreateStage(window, true);
+                  })
+    {
+    }
+    ~CRestGame() { DeleteAllTweens(); }
+
+    // One frame `elapsed` ms after the last, drawn as the frame loop draws it, with `roles`
+    // triggered in it.
+    void Frame(uint32_t elapsed = 16, std::set<int> roles = {})
+    {
+        harness.input.roles = std::move(roles);
+        harness.now += elapsed;
+        UpdateTweens(harness.now);
+        harness.core.Update(harness.now);
+        harness.core.GetStage()->Render();
+        harness.input.roles.clear();
+    }
+    bool AtRest() { return CountTweens() == 0 && harness.core.IsAtRest(); }
+
+    CHeadlessWindow window;
+    CCoreHarness harness;
+};
+}
+
+TEST(Rest, RestsOnlyWhenALongPauseWouldChangeNothing)
+{
+    struct Case {
+        const char* script;
+        int firstFrom, firstTo;   // the first frame at rest lies in this range (-1: none in 2 s)
+    };
+    const Case cases[] = {
+        {"[@]", 1, 2},
+        {"[stop]", 1, 2},
+        {"[debugprint data=a][@][debugprint data=b]", 1, 2},
+        // A timed wait, a wait a click may also end, a tween: rest comes once they are over.
+        {"[wait time=500][debugprint data=done][@]", 31, 33},
+        {"[wait time=500 input=1][debugprint data=done][@]", 31, 33},
+        {"[lyc id=img file=a.png][lytween id=img param=left from=0 to=40 time=300][@]", 18, 21},
+        // An animation on the clock never rests; one removed again does.
+        {"[anime mode=init id=x file=a.png][anime mode=add id=x file=b.png time=100]"
+         "[anime mode=end id=x time=200][flip][@]",
+         -1, -1},
+        {"[anime mode=init id=x file=a.png][anime mode=add id=x file=b.png time=100][animedel id=x][@]", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CRestGame game(c.script);
+        int first = -1;
+        for (int frame = 1; frame <= 120 && first < 0; ++frame) {
+            game.Frame();
+            if (game.AtRest()) first = frame;
+        }
+        if (c.firstFrom < 0) {
+            EXPECT_EQ(first, -1);
+            continue;
+        }
+        EXPECT_GE(first, c.firstFrom);
+        EXPECT_LE(first, c.firstTo);
+        const uint64_t generation = CChangeSignal::GetGeneration();
+        const size_t lines = game.harness.log.size();
+        const int status = game.harness.core.GetStatus();
+        game.Frame(5000);
+        EXPECT_EQ(CChangeSignal::GetGeneration(), generation);
+        EXPECT_EQ(game.harness.log.size(), lines);
+        EXPECT_EQ(game.harness.core.GetStatus(), status);
+        EXPECT_TRUE(game.AtRest());
+    }
+}
+
+TEST(Rest, ReadingModesKeepTheFramesRunning)
+{
+    const int AUTO_ON = 9, CONTROL_SKIP = 14;
+    // Automode turns the page on the clock.
+    CRestGame automode("[automode][@][debugprint data=turned][@]");
+    automode.Frame();
+    automode.Frame();
+    ASSERT_TRUE(automode.AtRest());
+    automode.Frame(16, {AUTO_ON});
+    EXPECT_FALSE(automode.AtRest());
+    for (int k = 0; k < 600 && automode.harness.CountLog("turned") == 0; ++k) automode.Frame();
+    EXPECT_EQ(automode.harness.CountLog("turned"), 1);
+
+    // A held skip key runs through the text.
+    CRestGame skipping("[@][debugprint data=skipped][@]");
+    skipping.Frame();
+    skipping.Frame();
+    ASSERT_TRUE(skipping.AtRest());
+    skipping.harness.input.held.insert(CONTROL_SKIP);
+    skipping.Frame();
+    EXPECT_FALSE(skipping.AtRest());
+}
