@@ -2,11 +2,15 @@
 // handler, Alt+Enter, and the frame loop's end when the script exits.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/DynamicVariables.h"
 #include "app/MainWindow.h"
 #include "files/FileFactory.h"
 #include "platform/IPlatform.h"
+#include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "sound/Mixer.h"
 #include "display/Stage.h"
 #include "display/Tween.h"
 #include "display/TweenRegistry.h"
@@ -18,6 +22,13 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
+// The main window with its rest query in reach.
+class CRestProbeWindow : public CMainWindow {
+public:
+    using CMainWindow::CMainWindow;
+    using CMainWindow::IsAtRest;
+};
+
 class CMainWindowFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -50,7 +61,7 @@ protected:
     CCurrentFolder here{game.Path()};
     std::unique_ptr<IPlatform> platform = CreatePlatform("headless");
     CFileFactory files;
-    CMainWindow main{*platform, files};
+    CRestProbeWindow main{*platform, files};
 };
 }
 
@@ -161,6 +172,39 @@ TEST_F(CMainWindowFixture, EachFrameAdvancesTheTweensAndShowsWhatTheyMoved)
     DeleteAllTweens();
     EXPECT_EQ(window().GetPresentCount() - before, 12);
     EXPECT_EQ(lefts, (std::vector<int32_t>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(CMainWindowFixture, AHeldKeyAPlayingSoundOrARunningTweenIsNoRest)
+{
+    auto& keys = static_cast<CHeadlessInput&>(platform->GetInputDevice());
+    std::shared_ptr<CMixerBuffer> sound = main.GetMixer()->CreateBuffer(44100, 16, 2, 44100 * 4);
+    struct Case {
+        const char* name;
+        std::function<void(bool)> disturb;   // on (true) before the frames, off (false) after
+    };
+    const Case cases[] = {
+        {"nothing", [](bool) {}},
+        {"a held key", [&](bool on) { keys.SetKeyDown('A', on); }},
+        {"a playing sound", [&](bool on) { on ? sound->Play(true) : sound->Stop(); }},
+        {"a running tween", [](bool on) {
+             if (on) RegisterTween(std::make_unique<TTween<int32_t>>([](int32_t) {}, 0, 1, 100000, 0));
+             else DeleteAllTweens();
+         }},
+    };
+    auto twoFrames = [this] {
+        int run = 0;
+        main.SetFrameHook([&run](int) { return run++ < 2; });
+        main.Run();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.disturb(true);
+        twoFrames();
+        EXPECT_EQ(main.IsAtRest(), std::string(c.name) == "nothing");
+        c.disturb(false);
+        twoFrames();
+        EXPECT_TRUE(main.IsAtRest());
+    }
 }
 
 TEST(MainWindowSoftware, WindowShrunkToFitTheDesktopEndsStartUp)
