@@ -4,32 +4,24 @@
 // redraw only in the frames whose picture changes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "display/Stage.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/image/SurfaceManager.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "tests/core/CoreHarness.h"
+#include "tests/support/ImageFixture.h"
 
 namespace {
 
 using Files = std::map<std::string, std::string>;
-
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/images/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A game on a 64 x 48 software stage with the pictures a.png and b.png (16 x 12 colour),
 // m.png (an 8-bit mask of that size) and bad.png (not a picture).
 class CAnimeGame {
 public:
     explicit CAnimeGame(const std::string& script)
-        : harness({{"main.iet", script}, {"a.png", Fixture("rgb8.png")}, {"b.png", Fixture("rgba8.png")},
-                   {"m.png", Fixture("grey8.png")}, {"bad.png", "not a picture"}},
+        : harness({{"main.iet", script}, {"a.png", ImageFixture("rgb8.png")}, {"b.png", ImageFixture("rgba8.png")},
+                   {"m.png", ImageFixture("grey8.png")}, {"bad.png", "not a picture"}},
                   2, 1, [this](CVelmora& core) {
                       window.Create(0, 0, 64, 48, {}, "");
                       core.CreateStage(window, true);

@@ -3,25 +3,17 @@
 // or an animation on the clock keeps it from resting until it is over.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "display/ChangeSignal.h"
 #include "display/Stage.h"
 #include "tests/core/CoreHarness.h"
+#include "tests/support/ImageFixture.h"
 
 namespace {
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/images/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class CRestGame {
 public:
     explicit CRestGame(const std::string& script)
-        : harness({{"main.iet", script}, {"a.png", Fixture("rgb8.png")}, {"b.png", Fixture("rgba8.png")}}, 1, 1,
-                  [this](CVelmora& core) {
+        : harness({{"main.iet", script}, {"a.png", ImageFixture("rgb8.png")}, {"b.png", ImageFixture("rgba8.png")}},
+                  1, 1, [this](CVelmora& core) {
                       window.Create(0, 0, 64, 48, {}, "");
                       core.CreateStage(window, true);
                   })
