@@ -1,6 +1,9 @@
 // velmora-idle-floor: the least a window can cost on this machine. A plain SDL program opens a
 // 1280 x 720 window without OpenGL, presents one frame through the window surface and then
-// waits for events for SECONDS seconds, then prints its CPU time and peak memory.
+// waits for events for SECONDS seconds, then prints its CPU time and peak memory. With "frames"
+// it wakes 60 times a second instead and takes the events waiting (as a frame loop that does
+// nothing else would): the least a window that runs every frame can cost.
+//     velmora-idle-floor [SECONDS [frames]]
 // VELMORA_LOG_FIRST_PRESENT=1 logs its first picture as the engine does.
 #include <SDL.h>
 
@@ -26,7 +29,15 @@ int main(int argc, char** argv)
         clock_gettime(CLOCK_REALTIME, &now);
         std::fprintf(stderr, "velmora: first present at %lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
     }
+    const bool frames = argc > 2 && std::strcmp(argv[2], "frames") == 0;
     const Uint32 end = SDL_GetTicks() + seconds * 1000;
+    for (Uint32 next = SDL_GetTicks() + 16; frames && next < end; next += 16) {
+        SDL_Event event;
+        const Uint32 now = SDL_GetTicks();
+        if (now < next) SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
+        while (SDL_PollEvent(&event)) {
+        }
+    }
     for (Uint32 now = SDL_GetTicks(); now < end; now = SDL_GetTicks()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now)) && event.type == SDL_QUIT) break;
