@@ -22,7 +22,8 @@ int CGameApplication::Run(IWindow& window)
         // A frame that changed the picture may set off a change in the next one (a layer
         // moved under the pointer fires its rollover then): only a frame that changed nothing
         // shows that the next ones would not either.
-        if (restAllowed && !quitting && CChangeSignal::GetGeneration() == generation && IsAtRest()) Rest(window);
+        if (restAllowed && !quitting && CChangeSignal::GetGeneration() == generation && IsAtRest())
+            Rest(window, GetRestLimit());
     }
     fps.SetSleeper(nullptr);
     return 0;
@@ -34,10 +35,11 @@ void CGameApplication::TakeEvents(IWindow& window)
     while (!quitting && window.PollEvent(event)) OnEvent(event);
 }
 
-void CGameApplication::Rest(IWindow& window)
+void CGameApplication::Rest(IWindow& window, uint32_t limit)
 {
+    if (limit == 0) return;
     const uint32_t start = clock.GetMilliseconds();
-    window.WaitEvent(restLimit);
+    window.WaitEvent(limit);
     frame += static_cast<int>(fps.FramesIn(clock.GetMilliseconds() - start));
     fps.Restart();
 }

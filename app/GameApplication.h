@@ -40,8 +40,11 @@ protected:
     virtual void OnEvent(const CWindowEvent& event) = 0;
     virtual void Update() = 0;
     virtual void Render() = 0;
-    // Whether the frames to come would change nothing until an event arrives.
+    // Whether the frames to come would change nothing until an event arrives or the time
+    // that GetRestLimit gives has passed.
     virtual bool IsAtRest() { return false; }
+    // How long a rest may last from now (0: a change is due, no rest).
+    virtual uint32_t GetRestLimit() { return restLimit; }
 
     CFps fps;
 
@@ -51,9 +54,9 @@ private:
     // Spends the time until the next frame in the window's event wait, taking events as they
     // come, so the loop neither spins nor keeps input waiting.
     void Wait(IWindow& window, uint32_t milliseconds);
-    // Sleeps in the event wait up to the rest limit; the frames of that time count as run and
+    // Sleeps in the event wait for up to `limit` ms; the frames of that time count as run and
     // the pace starts afresh.
-    void Rest(IWindow& window);
+    void Rest(IWindow& window, uint32_t limit);
 
     IClock& clock;
     std::function<bool(int)> frameHook;

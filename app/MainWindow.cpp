@@ -1,12 +1,16 @@
 // Window events, the per-frame update and rendering of the main window.
 #include "app/MainWindow.h"
 
+#include <algorithm>
+
 #include "base/DynamicVariables.h"
 #include "input/Input.h"
 #include "base/Charset.h"
 #include "display/Stage.h"
+#include "display/TimeDriven.h"
 #include "display/TweenRegistry.h"
 #include "lua/Lua.h"
+#include "platform/IClock.h"
 #include "platform/IPlatform.h"
 #include "script/core/Velmora.h"
 #include "sound/AudioStream.h"
@@ -195,6 +199,15 @@ void CMainWindow::Update()
 bool CMainWindow::IsAtRest()
 {
     return !dialogWasOpen && CountTweens() == 0 && input->IsIdle() && !mixer->IsPlaying() && core->IsAtRest();
+}
+
+uint32_t CMainWindow::GetRestLimit()
+{
+    const uint32_t change = CTimeDriven::GetTimeToNextChange();
+    // Animations count from this frame's time, and some of it has passed already.
+    const uint32_t spent = platform.GetClock().GetMilliseconds() - fps.Now();
+    if (change <= spent) return 0;
+    return std::min(restLimit, change - spent);
 }
 
 void CMainWindow::Render()

@@ -43,6 +43,8 @@ protected:
     void Render() override;
     // The engine, the input, the sound and the tweens all at rest, and no dialog just closed.
     bool IsAtRest() override;
+    // Until the next change on the clock (an animation's next frame), at most the rest limit.
+    uint32_t GetRestLimit() override;
 
 private:
     // Closing by the window's button: a script handler may keep the window open.

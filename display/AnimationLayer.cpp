@@ -47,6 +47,20 @@ std::shared_ptr<IDisplayObject> CAnimationLayer::Clone(bool copyValues)
     return copyValues ? std::make_shared<CAnimationLayer>(*this) : std::make_shared<CAnimationLayer>(clock);
 }
 
+uint32_t CAnimationLayer::GetTimeToChange() const
+{
+    uint32_t elapsed = (clock ? clock() : 0) - startTime;
+    // Past the end marker the sequence runs again from its start (see CurrentFrame).
+    for (const auto& [time, layer] : frames) {
+        if (layer) continue;
+        if (time == 0) return NEVER;   // a loop of no length shows nothing
+        elapsed %= time;
+        break;
+    }
+    const auto next = frames.upper_bound(elapsed);
+    return next == frames.end() ? NEVER : next->first - elapsed;
+}
+
 ILayer* CAnimationLayer::CurrentFrame()
 {
     uint32_t elapsed = (clock ? clock() : 0) - startTime;

@@ -17,7 +17,7 @@
 class ISurface;
 class ISurfaceManager;
 
-class CAnimationLayer : public CDisplayObject {
+class CAnimationLayer : public CDisplayObject, public CTimeDriven {
 public:
     // Start time in milliseconds to the frame shown from then on; an empty layer is the end
     // marker, after which the sequence starts again.
@@ -49,6 +49,9 @@ public:
     virtual void AddFrame(uint32_t time, std::shared_ptr<ILayer> layer);
     virtual const CFrames& GetFrames() const { return frames; }
     uint32_t GetStartTime() const { return startTime; }
+    // Until the next frame's start (or the sequence's new start); NEVER once the last frame of
+    // a sequence without an end marker shows.
+    uint32_t GetTimeToChange() const override;
 
     // A frame image obtained from the surface manager. Copies share the list, and whichever
     // holder hands it back first empties it: each image goes back exactly once, including
@@ -67,5 +70,4 @@ private:
     // The frame of the last update or draw, to notice when another one is due.
     const ILayer* lastShown = nullptr;
     std::shared_ptr<std::vector<std::shared_ptr<ISurface>>> images;
-    CTimeDriven timeDriven;   // the frame shown follows the clock
 };

@@ -2,7 +2,6 @@
 #include "display/Stage.h"
 
 #include "display/ChangeSignal.h"
-#include "display/TimeDriven.h"
 #include "display/TweenRegistry.h"
 #include "display/VelmoraLayer.h"
 #include "graphics/IGraphicsRenderer.h"
@@ -80,7 +79,7 @@ bool CStage::HasChanged() const
 
 bool CStage::IsAtRest() const
 {
-    return transitionState == TRANSITION_NONE && !HasChanged() && CTimeDriven::CountLive() == 0;
+    return transitionState == TRANSITION_NONE && !HasChanged();
 }
 
 bool CStage::AboveChanged() const

@@ -72,8 +72,8 @@ public:
     // were added, removed or placed, or the whole picture must be shown again.
     bool HasChanged() const;
     // Whether the stage would look the same in every frame from now on until something outside
-    // it changes: no transition shows, nothing waits to be drawn, and nothing in the process
-    // animates on the clock alone (see CTimeDriven).
+    // it changes or the clock brings a change (see CTimeDriven): no transition shows and
+    // nothing waits to be drawn.
     bool IsAtRest() const;
     // The window lost its picture (an expose): the next Render draws and presents it whole.
     void Invalidate() { redrawWhole = true; }

@@ -1,21 +1,31 @@
-// CTimeDriven: a mark held by every object whose picture moves on with the clock alone, with no
-// setter, tween or input behind the change (frame animations, timed image sequences). While one
-// is alive the frame loop keeps running every frame; with none, a still stage can be left alone
-// until something happens.
+// CTimeDriven: the base of every object whose picture moves on with the clock alone, with no
+// setter, tween or input behind the change (frame animations, timed image sequences). Each one
+// tells how long its picture stays as it is, so a still stage whose only movement is on the
+// clock needs frames only when a change is due.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
+#include <vector>
 
 class CTimeDriven {
 public:
-    CTimeDriven() { live.fetch_add(1, std::memory_order_relaxed); }
-    CTimeDriven(const CTimeDriven&) : CTimeDriven() {}
-    CTimeDriven& operator=(const CTimeDriven&) { return *this; }
-    ~CTimeDriven() { live.fetch_sub(1, std::memory_order_relaxed); }
+    // No change comes from the clock alone.
+    static constexpr uint32_t NEVER = UINT32_MAX;
 
-    // How many marks are alive in the process.
-    static int CountLive() { return live.load(std::memory_order_relaxed); }
+    // Milliseconds from the engine clock's present time until the picture may change
+    // (0: it may change now; NEVER: not without something else happening first).
+    virtual uint32_t GetTimeToChange() const = 0;
+
+    // The least time to change of all such objects alive in the process (NEVER with none).
+    static uint32_t GetTimeToNextChange();
+
+protected:
+    CTimeDriven();
+    CTimeDriven(const CTimeDriven&);
+    CTimeDriven& operator=(const CTimeDriven&) { return *this; }
+    virtual ~CTimeDriven();
 
 private:
-    static inline std::atomic<int> live{0};
+    // Every live object (the display tree lives on one thread).
+    static std::vector<const CTimeDriven*>& Live();
 };

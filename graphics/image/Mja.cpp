@@ -99,6 +99,15 @@ bool CMja::Show(size_t n)
     return false;
 }
 
+uint32_t CMja::GetTimeToChange() const
+{
+    if (frameDuration == 0) return NEVER;
+    if (!started) return 0;   // the first update starts the clock
+    const double elapsed = static_cast<uint32_t>((clock ? clock() : 0) - playStart);
+    const double next = (std::floor(elapsed / frameDuration) + 1) * frameDuration;
+    return static_cast<uint32_t>(std::ceil(next - elapsed));
+}
+
 bool CMja::Update()
 {
     if (frameDuration == 0) return false;

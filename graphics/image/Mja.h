@@ -14,7 +14,7 @@
 #include "files/File.h"
 #include "graphics/image/Jpg.h"
 
-class CMja : public ILayerAttachment {
+class CMja : public ILayerAttachment, public CTimeDriven {
 public:
     // The engine clock in milliseconds.
     using CClock = std::function<uint32_t()>;
@@ -39,6 +39,8 @@ public:
     bool Update() override;
     // Until the last frame of an animation that does not loop has been reached.
     virtual bool IsPlaying() const { return frameDuration != 0; }
+    // Until the next frame is due; NEVER once an animation that does not loop has ended.
+    uint32_t GetTimeToChange() const override;
 
     std::shared_ptr<ISurface> GetSurface() const override { return surface; }
     bool IsBusy() const override { return IsPlaying(); }
@@ -59,7 +61,6 @@ private:
     int flags = 0;
     std::vector<CFrame> frames;
     bool loop = false;
-    CTimeDriven timeDriven;   // the frame shown follows the clock
     bool started = false;
     uint32_t playStart = 0;
     // Milliseconds per frame; 0 once the animation has ended (or for a still, at 0 frames a second).

@@ -65,6 +65,7 @@ public:
     using CLoggingLoop::CLoggingLoop;
     bool atRest = true;
     bool raises = false;
+    uint32_t limit = restLimit;
 
 protected:
     void Update() override
@@ -73,6 +74,7 @@ protected:
         if (raises) CChangeSignal::Raise();
     }
     bool IsAtRest() override { return atRest; }
+    uint32_t GetRestLimit() override { return limit; }
 };
 }
 
@@ -96,12 +98,21 @@ TEST(GameLoop, WaitsForEventsBetweenFramesAndKeepsThePace)
 
 TEST(GameLoop, RestsInTheEventWaitOnlyAfterAFrameThatChangedNothing)
 {
-    struct Case { const char* name; bool allowed, atRest, raises, rests; };
+    const uint32_t LIMIT = CGameApplication::restLimit;
+    struct Case {
+        const char* name;
+        bool allowed, atRest, raises;
+        uint32_t limit;                // what the game gives as its rest limit
+        std::vector<int> hooked;       // the frame numbers the hook sees (empty: every one)
+    };
     const Case cases[] = {
-        {"at rest", true, true, false, true},
-        {"resting not allowed", false, true, false, false},
-        {"not at rest", true, false, false, false},
-        {"the frame raised a change", true, true, true, false},
+        // A second of frames either way: resting counts the 30 frames of each half second.
+        {"at rest", true, true, false, LIMIT, {0, 31, 62}},
+        {"resting not allowed", false, true, false, LIMIT, {}},
+        {"not at rest", true, false, false, LIMIT, {}},
+        {"the frame raised a change", true, true, true, LIMIT, {}},
+        {"a change due now", true, true, false, 0, {}},
+        {"a change due in 250 ms", true, true, false, 250, {0, 16, 32, 48, 64}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +121,7 @@ TEST(GameLoop, RestsInTheEventWaitOnlyAfterAFrameThatChangedNothing)
         CRestingLoop loop(clock);
         loop.atRest = c.atRest;
         loop.raises = c.raises;
+        loop.limit = c.limit;
         loop.SetRestAllowed(c.allowed);
         std::vector<int> hooked;
         loop.SetFrameHook([&](int frame) {
@@ -117,11 +129,13 @@ TEST(GameLoop, RestsInTheEventWaitOnlyAfterAFrameThatChangedNothing)
             return frame < 62;
         });
         loop.Run(window);
-        const bool restWait = std::count(window.asked.begin(), window.asked.end(), CGameApplication::restLimit) > 0;
-        EXPECT_EQ(restWait, c.rests);
-        // A second of frames either way: resting counts the 30 frames of each half second.
-        if (c.rests) EXPECT_EQ(hooked, (std::vector<int>{0, 31, 62}));
-        else EXPECT_EQ(hooked.size(), 63u);
+        const bool rested = c.limit != 0 && std::count(window.asked.begin(), window.asked.end(), c.limit) > 0;
+        EXPECT_EQ(rested, !c.hooked.empty());
+        if (!c.hooked.empty()) {
+            EXPECT_EQ(hooked, c.hooked);
+        } else {
+            EXPECT_EQ(hooked.size(), 63u);
+        }
     }
 }
 

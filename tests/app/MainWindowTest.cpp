@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "sound/Mixer.h"
+#include "display/AnimationLayer.h"
 #include "display/Stage.h"
 #include "display/Tween.h"
 #include "display/TweenRegistry.h"
@@ -26,6 +27,7 @@ namespace {
 class CRestProbeWindow : public CMainWindow {
 public:
     using CMainWindow::CMainWindow;
+    using CMainWindow::GetRestLimit;
     using CMainWindow::IsAtRest;
 };
 
@@ -205,6 +207,28 @@ TEST_F(CMainWindowFixture, AHeldKeyAPlayingSoundOrARunningTweenIsNoRest)
         twoFrames();
         EXPECT_TRUE(main.IsAtRest());
     }
+}
+
+TEST_F(CMainWindowFixture, ARestLastsUntilTheNextFrameOfAnAnimationAtMost)
+{
+    EXPECT_EQ(main.GetRestLimit(), CGameApplication::restLimit);
+    uint32_t now = 0;
+    CAnimationLayer animation([&now] { return now; });
+    IGraphicsRenderer& renderer = *main.GetEngine().GetStage()->GetRenderer();
+    animation.InitFrames(renderer.CreateLayer());
+    animation.AddFrame(100, renderer.CreateLayer());
+    animation.AddFrame(900, nullptr);   // the end marker
+    main.SetFrameHook([](int frame) { return frame < 1; });
+    main.Run();   // one frame, for the frame time
+    // The animation counts from its clock's time, the window from its frame's: time spent
+    // since the frame began is taken off (the headless clock moves only when told to).
+    EXPECT_EQ(main.GetRestLimit(), 100u);
+    platform->GetClock().Sleep(30);
+    EXPECT_EQ(main.GetRestLimit(), 70u);
+    now = 80;
+    EXPECT_EQ(main.GetRestLimit(), 0u);   // due within the time already spent
+    now = 150;
+    EXPECT_EQ(main.GetRestLimit(), CGameApplication::restLimit);   // 750 ms to the loop's start
 }
 
 TEST(MainWindowSoftware, WindowShrunkToFitTheDesktopEndsStartUp)

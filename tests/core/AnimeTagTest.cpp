@@ -112,7 +112,9 @@ TEST(AnimeTag, EveryWayOfRemovingAnAnimationHandsItsFramesBack)
         game.harness.Step();
         EXPECT_EQ(game.Users("a.png"), 0);
         EXPECT_EQ(game.Users("b.png"), 0);
-        if (*c.replacement) EXPECT_EQ(game.Users(c.replacement), 1);
+        if (*c.replacement) {
+            EXPECT_EQ(game.Users(c.replacement), 1);
+        }
         EXPECT_EQ(game.Recorded("p.x"), c.record);
     }
 }

@@ -1,10 +1,12 @@
-// The engine at rest: whenever it says so, a long pause followed by a frame changes nothing
-// (no log line, no change raised, the same status); a script that waits on the clock, a tween
-// or an animation on the clock keeps it from resting until it is over.
+// The engine at rest: whenever it says so, a pause up to the next change on the clock followed
+// by a frame changes nothing (no log line, no change raised, the same status); a script that
+// waits on the clock or a tween keeps it from resting until it is over; an animation lets it
+// rest until its next frame is due.
 #include <gtest/gtest.h>
 
 #include "display/ChangeSignal.h"
 #include "display/Stage.h"
+#include "display/TimeDriven.h"
 #include "tests/core/CoreHarness.h"
 #include "tests/support/ImageFixture.h"
 
@@ -39,25 +41,30 @@ public:
 };
 }
 
-TEST(Rest, RestsOnlyWhenALongPauseWouldChangeNothing)
+TEST(Rest, RestsOnlyWhenAPauseUpToTheNextChangeOnTheClockWouldChangeNothing)
 {
+    const uint32_t NEVER = CTimeDriven::NEVER;
     struct Case {
         const char* script;
-        int firstFrom, firstTo;   // the first frame at rest lies in this range (-1: none in 2 s)
+        int firstFrom, firstTo;   // the first frame at rest lies in this range
+        uint32_t change;          // the time to the next change on the clock then
     };
     const Case cases[] = {
-        {"[@]", 1, 2},
-        {"[stop]", 1, 2},
-        {"[debugprint data=a][@][debugprint data=b]", 1, 2},
+        {"[@]", 1, 1, NEVER},
+        {"[stop]", 1, 1, NEVER},
+        {"[debugprint data=a][@][debugprint data=b]", 1, 1, NEVER},
         // A timed wait, a wait a click may also end, a tween: rest comes once they are over.
-        {"[wait time=500][debugprint data=done][@]", 31, 33},
-        {"[wait time=500 input=1][debugprint data=done][@]", 31, 33},
-        {"[lyc id=img file=a.png][lytween id=img param=left from=0 to=40 time=300][@]", 18, 21},
-        // An animation on the clock never rests; one removed again does.
+        {"[wait time=500][debugprint data=done][@]", 32, 33, NEVER},
+        {"[wait time=500 input=1][debugprint data=done][@]", 32, 33, NEVER},
+        {"[lyc id=img file=a.png][lytween id=img param=left from=0 to=40 time=300][@]", 19, 21, NEVER},
+        // An animation rests until its next frame is due: a looping one for ever, one without
+        // an end marker until its last frame shows, and one removed again not at all.
         {"[anime mode=init id=x file=a.png][anime mode=add id=x file=b.png time=100]"
          "[anime mode=end id=x time=200][flip][@]",
-         -1, -1},
-        {"[anime mode=init id=x file=a.png][anime mode=add id=x file=b.png time=100][animedel id=x][@]", 1, 2},
+         1, 1, 100},
+        {"[anime mode=init id=x file=a.png][anime mode=add id=x file=b.png time=100][flip][@]", 1, 1, 100},
+        {"[anime mode=init id=x file=a.png][anime mode=add id=x file=b.png time=100][animedel id=x][@]", 1, 1,
+         NEVER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -67,20 +74,21 @@ TEST(Rest, RestsOnlyWhenALongPauseWouldChangeNothing)
             game.Frame();
             if (game.AtRest()) first = frame;
         }
-        if (c.firstFrom < 0) {
-            EXPECT_EQ(first, -1);
-            continue;
-        }
         EXPECT_GE(first, c.firstFrom);
         EXPECT_LE(first, c.firstTo);
+        // The animations started in the first frame, whose time is their start.
+        EXPECT_EQ(CTimeDriven::GetTimeToNextChange(), c.change);
         const uint64_t generation = CChangeSignal::GetGeneration();
         const size_t lines = game.harness.log.size();
         const int status = game.harness.core.GetStatus();
-        game.Frame(5000);
+        game.Frame(c.change == NEVER ? 5000 : c.change - 1);
         EXPECT_EQ(CChangeSignal::GetGeneration(), generation);
         EXPECT_EQ(game.harness.log.size(), lines);
         EXPECT_EQ(game.harness.core.GetStatus(), status);
         EXPECT_TRUE(game.AtRest());
+        if (c.change == NEVER) continue;
+        game.Frame(1);   // the change is due
+        EXPECT_NE(CChangeSignal::GetGeneration(), generation);
     }
 }
 

@@ -1,6 +1,6 @@
 // Animation layers on a clock the test sets: which frame shows at a given time with and without
 // a loop, replaced and missing first frames, copies running in step, the change signal only
-// when another frame is due, and what the frame is drawn with.
+// when another frame is due, the time until then, and what the frame is drawn with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -131,6 +131,32 @@ TEST_F(AnimationLayerTest, TheChangeSignalRisesOnlyWhenAnotherFrameIsDue)
     const uint64_t before = CChangeSignal::GetGeneration();
     for (now = 0; now < 5000; now += 16) still->Update(CMatrix2D(), 255.0f);
     EXPECT_EQ(CChangeSignal::GetGeneration(), before);
+}
+
+TEST_F(AnimationLayerTest, TheTimeToChangeRunsToTheNextFrameAndRoundTheLoop)
+{
+    struct Step { uint32_t at; uint32_t change; };
+    std::shared_ptr<CAnimationLayer> once = ThreeFrames(1000);   // stays on "c" from 1200
+    const Step onceSteps[] = {{1000, 100}, {1099, 1}, {1100, 100}, {1199, 1}, {1200, CTimeDriven::NEVER}};
+    for (const Step& step : onceSteps) {
+        now = step.at;
+        EXPECT_EQ(once->GetTimeToChange(), step.change) << step.at;
+    }
+    std::shared_ptr<CAnimationLayer> looping = ThreeFrames(1000);
+    looping->AddFrame(300, nullptr);   // the sequence starts again every 300 ms
+    const Step loopSteps[] = {{1250, 50}, {1299, 1}, {1300, 100}, {5250, 50}, {5390, 10}};
+    for (const Step& step : loopSteps) {
+        now = step.at;
+        EXPECT_EQ(looping->GetTimeToChange(), step.change) << step.at;
+    }
+    std::shared_ptr<CAnimationLayer> empty = ThreeFrames(1000);
+    empty->AddFrame(0, nullptr);   // a loop of no length shows nothing, ever
+    EXPECT_EQ(empty->GetTimeToChange(), CTimeDriven::NEVER);
+    // Every animation alive counts in the least time to change.
+    now = 1250;
+    EXPECT_EQ(CTimeDriven::GetTimeToNextChange(), 50u);
+    looping.reset();
+    EXPECT_EQ(CTimeDriven::GetTimeToNextChange(), CTimeDriven::NEVER);
 }
 
 TEST_F(AnimationLayerTest, FramesAreDrawnWithTheAnimationsPlaceAndOpacity)
