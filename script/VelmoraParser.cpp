@@ -6,6 +6,7 @@
 
 #include "base/Charset.h"
 #include "files/Ini.h"
+#include "platform/HugePages.h"
 #include "script/TagIni.h"
 
 namespace {
@@ -49,6 +50,9 @@ void CVelmoraParser::Init(const std::string& text, int charset)
     // Nearly every block starts at a bracket, an "@" or a line: counting them first spares the
     // block list its regrowth (moving every block) on large scripts.
     result.blocks.reserve(1 + CountBlockStarts(text.data(), text.size()));
+    // The blocks are written once, front to back, into fresh memory: on a large script, taking
+    // that memory in 4 KB pages costs about a fifth of the parse.
+    AdviseHugePages(result.blocks.data(), result.blocks.capacity() * sizeof(CScriptBlock));
 }
 
 void CVelmoraParser::Configure()
