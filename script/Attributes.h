@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -214,11 +215,30 @@ public:
     CAttributes FileOne(const std::string& name, std::string&& value);
 
 private:
-    CAttributes::value_type* Reserve(size_t slots, CAttributes& view);
+    using value_type = CAttributes::value_type;
+    // Room for pairs that are built in place, one after the other, as sets are filed: slots
+    // that no set has taken are never constructed (a chunk of empty pairs would be written
+    // once only to be overwritten), and only the built ones are destroyed.
+    struct SChunk {
+        explicit SChunk(size_t slots) : first(std::allocator<value_type>().allocate(slots)), room(slots) {}
+        SChunk(const SChunk&) = delete;
+        SChunk& operator=(const SChunk&) = delete;
+        ~SChunk()
+        {
+            std::destroy_n(first, built);
+            std::allocator<value_type>().deallocate(first, room);
+        }
+        value_type* first;
+        size_t room;
+        size_t built = 0;
+    };
 
-    std::shared_ptr<CAttributes::value_type[]> chunk;
-    size_t used = 0;
-    size_t size = 0;
+    // A chunk with `slots` unbuilt slots at its end; a set larger than a chunk gets its own.
+    SChunk& Room(size_t slots);
+    // Builds `count` slots of the chunk from `make(index)`; returns a view of them.
+    template <class Make> CAttributes Build(size_t count, size_t spare, Make make);
+
+    std::shared_ptr<SChunk> chunk;
 };
 
 inline void CAttributes::clear()
@@ -301,46 +321,40 @@ inline CAttributes::iterator CAttributes::InsertAt(size_t at, std::string&& name
     return p + at;
 }
 
-inline CAttributes::value_type* CAttributePool::Reserve(size_t slots, CAttributes& view)
+inline CAttributePool::SChunk& CAttributePool::Room(size_t slots)
 {
-    // A chunk holds the attributes of some hundreds of blocks; a set larger than that gets
-    // a chunk of its own size.
+    // A chunk holds the attributes of some hundreds of blocks.
     const size_t CHUNK_SLOTS = 512;
-    if (size - used < slots) {
-        size = std::max(CHUNK_SLOTS, slots);
-        chunk = std::make_shared<CAttributes::value_type[]>(size);
-        used = 0;
-    }
-    CAttributes::value_type* first = chunk.get() + used;
-    used += slots;
-    view.pairs = std::shared_ptr<CAttributes::value_type>(chunk, first);
-    view.length = static_cast<uint32_t>(slots);
-    view.room = 0;
-    return first;
+    if (!chunk || chunk->room - chunk->built < slots) chunk = std::make_shared<SChunk>(std::max(CHUNK_SLOTS, slots));
+    return *chunk;
+}
+
+template <class Make> CAttributes CAttributePool::Build(size_t count, size_t spare, Make make)
+{
+    CAttributes view;
+    if (count + spare == 0) return view;
+    SChunk& target = Room(count + spare);
+    value_type* first = target.first + target.built;
+    // Counted one by one: a copy that throws leaves the chunk with exactly its built slots.
+    for (size_t i = 0; i < count; ++i, ++target.built) ::new (static_cast<void*>(first + i)) value_type(make(i));
+    for (size_t i = count; i < count + spare; ++i, ++target.built) ::new (static_cast<void*>(first + i)) value_type();
+    view.pairs = std::shared_ptr<value_type>(chunk, first);
+    view.length = static_cast<uint32_t>(count);
+    view.room = static_cast<uint32_t>(spare ? count + spare : 0);
+    return view;
 }
 
 inline CAttributes CAttributePool::File(CAttributes& from, size_t spare)
 {
-    CAttributes view;
-    if (from.length + spare == 0) return view;
-    CAttributes::value_type* slots = Reserve(from.length + spare, view);
-    view.length = from.length;
-    view.room = static_cast<uint32_t>(spare ? from.length + spare : 0);
-    if (from.IsShared()) {
-        std::copy(from.begin(), from.end(), slots);
-        from.pairs.reset();
-    } else {
-        std::move(from.pairs.get(), from.pairs.get() + from.length, slots);
-    }
+    value_type* pairs = from.pairs.get();
+    CAttributes view = from.IsShared() ? Build(from.length, spare, [pairs](size_t i) { return pairs[i]; })
+                                       : Build(from.length, spare, [pairs](size_t i) { return std::move(pairs[i]); });
+    if (from.IsShared()) from.pairs.reset();
     from.length = 0;
     return view;
 }
 
 inline CAttributes CAttributePool::FileOne(const std::string& name, std::string&& value)
 {
-    CAttributes view;
-    CAttributes::value_type* slot = Reserve(1, view);
-    slot->first = name;
-    slot->second = std::move(value);
-    return view;
+    return Build(1, 0, [&](size_t) { return value_type(name, std::move(value)); });
 }

@@ -6,6 +6,7 @@
 
 #include "base/Charset.h"
 #include "files/Ini.h"
+#include "platform/HugePages.h"
 #include "script/TagIni.h"
 
 namespace {
@@ -49,6 +50,9 @@ void CVelmoraParser::Init(const std::string& text, int charset)
     // Nearly every block starts at a bracket, an "@" or a line: counting them first spares the
     // block list its regrowth (moving every block) on large scripts.
     result.blocks.reserve(1 + CountBlockStarts(text.data(), text.size()));
+    // The blocks are written once, front to back, into fresh memory: on a large script, taking
+    // that memory in 4 KB pages costs about a fifth of the parse.
+    AdviseHugePages(result.blocks.data(), result.blocks.capacity() * sizeof(CScriptBlock));
 }
 
 void CVelmoraParser::Configure()
@@ -80,11 +84,17 @@ void CVelmoraParser::AddMessage(const std::string& text)
 CBlockName CVelmoraParser::Intern(std::string_view name)
 {
     if (name.empty()) return CBlockName();
-    const size_t slot = (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
-                         + static_cast<unsigned char>(name.back())) % recentNames.size();
-    CBlockName& recent = recentNames[slot];
-    if (recent.Text() != name) recent = CBlockName(name);
-    return recent;
+    const size_t set = (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3
+                        + static_cast<unsigned char>(name.back())) % (recentNames.size() / 2);
+    CBlockName* recent = &recentNames[2 * set];
+    if (recent[0].Text() == name) return recent[0];
+    if (recent[1].Text() == name) {
+        std::swap(recent[0], recent[1]);
+        return recent[0];
+    }
+    recent[1] = recent[0];
+    recent[0] = CBlockName(name);
+    return recent[0];
 }
 
 int CVelmoraParser::Append(const std::string& name, Attributes& attributes, size_t spare)
@@ -140,16 +150,18 @@ void CVelmoraParser::OnLineCommand(char prefix, const std::string& name, std::ve
 void CVelmoraParser::OnTag(char, char, const std::string& name, Attributes& attributes)
 {
     // Most tags are ordinary: only names starting like a special one are compared in full.
+    // Compared as views, which check the length before any byte.
     const char first = name.empty() ? '\0' : name[0];
+    const std::string_view view = name;
     if (first != '&' && first != 'i' && first != 'e' && first != '/' && first != 'l') Append(name, attributes);
     else if (first == '&') OnDirective(name, attributes);
-    else if (name == "if") OnIf(name, attributes);
-    else if (name == "elseif") OnElseIf(name, attributes);
-    else if (name == "else") OnElse();
-    else if (name == "/if") OnEndIf();
-    else if (name == "loop") OnLoop(name, attributes);
-    else if (name == "/loop") OnEndLoop();
-    else if (name == "lua") OnLua(name, attributes);
+    else if (view == "if") OnIf(name, attributes);
+    else if (view == "elseif") OnElseIf(name, attributes);
+    else if (view == "else") OnElse();
+    else if (view == "/if") OnEndIf();
+    else if (view == "loop") OnLoop(name, attributes);
+    else if (view == "/loop") OnEndLoop();
+    else if (view == "lua") OnLua(name, attributes);
     else Append(name, attributes);
 }
 

@@ -77,7 +77,9 @@ private:
 
     CScriptContent result;
     CAttributePool attributePool;   // the attributes of the blocks, in a few shared chunks
-    std::array<CBlockName, 64> recentNames;   // by a hash of length and outer bytes
+    // Two names for each hash of length and outer bytes, the more recently used first: two
+    // frequent names that share a hash would otherwise push each other out at every use.
+    std::array<CBlockName, 128> recentNames;
     const CBlockName printName{ScriptNames::PRINT};
     const CBlockName gotoName{ScriptNames::GOTO};
     std::string blankLineCommand;

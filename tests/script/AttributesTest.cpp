@@ -103,6 +103,28 @@ TEST(Attributes, SpareRoomInThePoolIsPrivate)
     EXPECT_EQ(Listed(last), (Pairs{{"data", "two"}}));
 }
 
+// A set larger than a chunk gets storage of its own size, and a set that shares filed pairs is
+// copied in, never emptied out of the set it shares with; small sets around both keep theirs.
+TEST(Attributes, PoolTakesLargeAndSharedSets)
+{
+    CAttributePool pool;
+    CAttributes small{{"a", "1"}};
+    const CAttributes before = pool.File(small);
+    CAttributes large;
+    for (int i = 0; i < 600; ++i) large.Assign("k" + std::to_string(1000 + i), std::string(30, 'v'));
+    const Pairs largePairs = Listed(large);
+    const CAttributes filedLarge = pool.File(large);
+    CAttributes shared(filedLarge);
+    const CAttributes refiled = pool.File(shared);
+    small = CAttributes{{"b", "2"}};
+    const CAttributes after = pool.File(small);
+    EXPECT_EQ(Listed(filedLarge), largePairs);
+    EXPECT_EQ(Listed(refiled), largePairs);
+    EXPECT_TRUE(shared.empty());
+    EXPECT_EQ(Listed(before), (Pairs{{"a", "1"}}));
+    EXPECT_EQ(Listed(after), (Pairs{{"b", "2"}}));
+}
+
 TEST(Attributes, AssignmentReusesStorageWithoutLeftovers)
 {
     CAttributes target{{"a", "1"}, {"b", "2"}, {"c", "3"}};

@@ -81,12 +81,15 @@ TEST(ScriptBlockName, NameFromSaveDataIsTheSharedOne)
     EXPECT_EQ(&read.GetName(), &CScriptBlock("savedname", 0).GetName());
 }
 
-// The parser remembers recent names by a hash of their length and outer bytes: names that land
-// on the same entry ("tab" and "tib") must still come out as spelled.
+// The parser remembers recent names, two for each hash of their length and outer bytes: names
+// that land on the same entry ("tab", "tib" and "tob") must still come out as spelled, also
+// when a third pushes one of them out.
 TEST(ScriptBlockName, ParsedNamesSurviveTheParser)
 {
-    const CScriptContent content = ParseText("[tab][tib][tab]@[tib x=1]\n1 hello\n[ab][b][ab][tab]");
-    const std::vector<std::string> expected = {"tab", "tib", "tab", "@", "tib", "print", "ab", "b", "ab", "tab"};
+    const CScriptContent content =
+        ParseText("[tab][tib][tab]@[tib x=1]\n1 hello\n[ab][b][ab][tab][tob][tib][tab][tob][tob]");
+    const std::vector<std::string> expected = {"tab", "tib", "tab", "@", "tib", "print", "ab", "b", "ab", "tab",
+                                               "tob", "tib", "tab", "tob", "tob"};
     ASSERT_EQ(content.blocks.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(content.blocks[i].GetName(), expected[i]) << i;
     EXPECT_EQ(&content.blocks[0].GetName(), &content.blocks[9].GetName());
