@@ -51,7 +51,9 @@ TEST(LayerAttributesTest, ColorsAndNumbers)
         uint32_t color = 7;
         const bool failed = LayerAttributes::ParseColor(text, color);
         EXPECT_EQ(failed, expected < 0) << text;
-        if (expected >= 0) EXPECT_EQ(color, static_cast<uint32_t>(expected)) << text;
+        if (expected >= 0) {
+            EXPECT_EQ(color, static_cast<uint32_t>(expected)) << text;
+        }
     }
     EXPECT_EQ(LayerAttributes::ToInt("-12abc"), -12);
     EXPECT_EQ(LayerAttributes::ToInt("99999999999"), INT32_MAX);

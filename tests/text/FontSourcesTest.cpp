@@ -119,7 +119,9 @@ TEST_F(FontSourcesTest, WindowsFaceNamesResolveToInstalledJapaneseFaces)
         bool bold = false, italic = false;
         CFreeTypeFace found;
         ASSERT_FALSE(found.OpenPath(CSystemFont::FindFaceFile(c.name, bold, italic).c_str())) << c.name;
-        if (c.family) EXPECT_STREQ(found.GetFace()->family_name, c.family) << c.name;
+        if (c.family) {
+            EXPECT_STREQ(found.GetFace()->family_name, c.family) << c.name;
+        }
         EXPECT_NE(FT_Get_Char_Index(found.GetFace(), 0x3042), 0u) << c.name << " draws no Japanese";
     }
 
@@ -197,7 +199,9 @@ TEST_F(RenderedFontTest, EveryVersionDrawsTheFixtureGlyphs)
         EXPECT_EQ(glyph.bytesPerPixel, c.color32 ? 4 : 1) << name;
         EXPECT_EQ(glyph.cellHeight, 24);
         EXPECT_EQ(Cell(glyph), kanaCell) << name;
-        if (c.color32) EXPECT_EQ(glyph.bitmap[glyph.pitch * 12 + 12 * 4 + 2], 0xFF) << "own red kept";
+        if (c.color32) {
+            EXPECT_EQ(glyph.bitmap[glyph.pitch * 12 + 12 * 4 + 2], 0xFF) << "own red kept";
+        }
         EXPECT_TRUE(font->GetGlyph('B', glyph)) << "an empty entry is a missing glyph";
         ASSERT_FALSE(font->GetGlyph(c.mode == 0 ? 0x8140 : 0x3000, glyph)) << "empty entry of a space";
         EXPECT_EQ(glyph.cellWidth, 24);
