@@ -63,3 +63,27 @@ void CGlContext::PrepareQuad(const CVertex (&corners)[4], bool linear)
     glBindSampler(0, samplers[linear ? 1 : 0]);
     glBindSampler(1, samplers[linear ? 1 : 0]);
 }
+
+// A quad through the layer program rather than a framebuffer blit: on software drivers the
+// first blit builds a shader pipeline of its own, which costs far more than a frame, while the
+// layer program is already built.
+void CGlContext::PresentTexture(unsigned texture, int width, int height, int drawableWidth, int drawableHeight)
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    const float w = static_cast<float>(drawableWidth), h = static_cast<float>(drawableHeight);
+    // The window's row 0 is its bottom row: the quad's bottom edge takes the texture's last row.
+    const CVertex corners[4] = {{0, 0, 0, 1, 0, 0}, {w, 0, 1, 1, 0, 0}, {w, h, 1, 0, 0, 0}, {0, h, 0, 0, 0, 0}};
+    PrepareQuad(corners, drawableWidth != width || drawableHeight != height);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform2f(layerProgram.targetSize, w, h);
+    glUniform1i(layerProgram.imageFormat, 1);   // opaque: the back buffer's alpha means nothing
+    glUniform1i(layerProgram.maskFormat, -1);
+    glUniform1f(layerProgram.opacity, 1.0f);
+    glUniform1i(layerProgram.colorMode, 0);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}

@@ -38,6 +38,10 @@ public:
     // Binds the program, vertex array and samplers (linear or nearest, clamped) and uploads the
     // four corners; the caller sets uniforms, textures and blending, then draws a fan of 4.
     void PrepareQuad(const CVertex (&corners)[4], bool linear);
+    // Draws `texture` (width x height, row 0 the picture's top) over the whole window
+    // framebuffer of drawableWidth x drawableHeight, opaque and the right way up: pixel for
+    // pixel at the same size, filtered when scaled.
+    void PresentTexture(unsigned texture, int width, int height, int drawableWidth, int drawableHeight);
 
 private:
     IWindow& window;

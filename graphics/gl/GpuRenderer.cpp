@@ -70,14 +70,10 @@ void CGpuRenderer::EndFrame()
     IWindow& window = context->GetWindow();
     int drawableWidth = 0, drawableHeight = 0;
     window.GetGlDrawableSize(drawableWidth, drawableHeight);
-    // Binding for drawing first uploads whatever software drew into the back buffer.
-    if (drawableWidth > 0 && drawableHeight > 0 && !backBuffer->BindForDrawing()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->GetFramebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // The window's framebuffer has its origin at the bottom: the copy turns the picture over.
-        const bool sameSize = drawableWidth == width && drawableHeight == height;
-        glBlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                          sameSize ? GL_NEAREST : GL_LINEAR);
+    // The texture first takes whatever software drew into the back buffer's memory.
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        const unsigned texture = backBuffer->GetTexture();
+        if (texture) context->PresentTexture(texture, width, height, drawableWidth, drawableHeight);
     }
     window.SwapGl();
 }

@@ -2,9 +2,13 @@
 // texture hand pixels to each other.
 #include "tests/graphics_gl/GlTestSupport.h"
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include "display/ILayer.h"
 #include "display/Matrix2D.h"
 #include "graphics/gl/GpuSurface.h"
+#include "platform/sdl/SdlWindow.h"
 
 using namespace gltest;
 
@@ -24,32 +28,62 @@ std::shared_ptr<ISurface> Solid(IGraphicsRenderer& renderer, int width, int heig
     return MakeImage(renderer, width, height, ISurface::BITS_24, [=](int, int) { return color; });
 }
 
+// A desktop window that keeps what its OpenGL back buffer holds when it is swapped, rows top
+// first: what the window shows next.
+class CSwapCapturingWindow : public CSdlWindow {
+public:
+    CPicture shown;
+
+    void SwapGl() override
+    {
+        int width = 0, height = 0;
+        GetGlDrawableSize(width, height);
+        std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        shown = {width, height, {}};
+        for (int y = height - 1; y >= 0; --y) {   // the framebuffer's row 0 is its bottom row
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = &rows[(static_cast<size_t>(y) * width + x) * 4];
+                shown.bgr.insert(shown.bgr.end(), p, p + 3);
+            }
+        }
+        CSdlWindow::SwapGl();
+    }
+};
+
 using CGpuRendererTest = CGlFixture;
 }
 
-TEST_F(CGpuRendererTest, CopiesTheBackBufferTopRowFirstUntilCleared)
+// The window shows the back buffer pixel for pixel and the right way up, including what
+// software wrote into the back buffer's memory since the last draw.
+TEST(CGpuPresentTest, PresentsTheBackBufferExactlyOnTheWindow)
 {
-    EXPECT_EQ(gpu->GetWidth(), width);
-    EXPECT_EQ(gpu->GetHeight(), height);
-    gpu->BeginFrame();
-    DrawAt(*gpu, Solid(*gpu, width, height, 0x102030), 0, 0);
-    DrawAt(*gpu, Solid(*gpu, 3, 2, 0xA0B0C0), 0, 0);
-    gpu->EndFrame();
-    // Presenting keeps the picture for screenshots.
-    CPicture shot = CopyScreen(*gpu);
-    ASSERT_EQ(shot.width, width);
-    ASSERT_EQ(shot.height, height);
-    EXPECT_EQ(std::vector<uint8_t>(shot.At(2, 1), shot.At(2, 1) + 3), (std::vector<uint8_t>{0xC0, 0xB0, 0xA0}));
-    EXPECT_EQ(std::vector<uint8_t>(shot.At(3, 0), shot.At(3, 0) + 3), (std::vector<uint8_t>{0x30, 0x20, 0x10}));
-    EXPECT_EQ(std::vector<uint8_t>(shot.At(0, height - 1), shot.At(0, height - 1) + 3), (std::vector<uint8_t>{0x30, 0x20, 0x10}));
-
-    gpu->ClearScreen();
-    auto copy = std::make_shared<CSurface>();
-    gpu->CopyScreen(copy);
-    EXPECT_EQ(copy->GetPixelBits(), ISurface::BITS_24);
-    CSurfaceLock lock(*copy);
-    std::vector<uint8_t> bytes(copy->GetLine(0), copy->GetLine(0) + copy->GetMemorySize());
-    EXPECT_EQ(bytes, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0));
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const int width = 64, height = 48;
+    std::unique_ptr<IPlatform> platform = CreatePlatform("sdl");
+    ASSERT_TRUE(platform);
+    CSwapCapturingWindow window;
+    ASSERT_FALSE(window.Create(0, 0, width, height, {}, "velmora present test"));
+    auto renderer = std::make_shared<CGpuRenderer>();
+    ASSERT_FALSE(renderer->Init(window));
+    DrawAt(*renderer, MakeImage(*renderer, width, height, ISurface::BITS_24, [](int x, int y) { return Rgb(x * 4, y * 5, x ^ y); }),
+           0, 0);
+    {
+        std::shared_ptr<ISurface> back = renderer->GetRenderTarget();
+        CSurfaceLock lock(*back);
+        uint8_t* pixel = back->GetLine(height - 2) + 1 * 4;
+        pixel[0] = 0x11, pixel[1] = 0x22, pixel[2] = 0x33;
+    }
+    renderer->EndFrame();
+    const CPicture& shown = window.shown;
+    ASSERT_EQ(shown.width, width);
+    EXPECT_EQ(FirstDifference(shown, CopyScreen(*renderer), 0), "");
+    EXPECT_EQ(std::vector<uint8_t>(shown.At(1, height - 2), shown.At(1, height - 2) + 3),
+              (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ(shown.At(width - 1, 0)[2], (width - 1) * 4);
+    EXPECT_EQ(shown.At(0, height - 1)[1], (height - 1) * 5);
 }
 
 TEST_F(CGpuRendererTest, RenderTargetFillIsReadBackInEachFormat)
