@@ -1,5 +1,5 @@
 // CGlContext: the OpenGL context of the hardware renderer and the objects every draw shares:
-// the layer program, the quad's vertex buffer and the two samplers. Surfaces and layers hold it,
+// the layer program, the copy program, the quad's vertex buffer and the two samplers. Surfaces and layers hold it,
 // so the context outlives every texture; the window it was made on must outlive it.
 #pragma once
 
@@ -16,6 +16,13 @@ public:
         int opacity = -1;
         int colorMode = -1;
         int rule = -1;
+    };
+    // The copy program: the image's colour, opaque, nothing else. Software drivers run every
+    // path of the layer program for each pixel, so opaque copies (the back buffer to the
+    // window, full-screen backgrounds) take this one at about half the cost.
+    struct CCopyProgram {
+        unsigned program = 0;
+        int targetSize = -1;
     };
     // One corner of a layer quad: target pixels, image and mask texture coordinates.
     struct CVertex {
@@ -38,6 +45,9 @@ public:
     // Binds the program, vertex array and samplers (linear or nearest, clamped) and uploads the
     // four corners; the caller sets uniforms, textures and blending, then draws a fan of 4.
     void PrepareQuad(const CVertex (&corners)[4], bool linear);
+    // The same with the copy program, its target size set and blending off; the caller binds
+    // the image texture to unit 0 and draws a fan of 4.
+    void PrepareCopyQuad(const CVertex (&corners)[4], bool linear, int targetWidth, int targetHeight);
     // Draws `texture` (width x height, row 0 the picture's top) over the whole window
     // framebuffer of drawableWidth x drawableHeight, opaque and the right way up: pixel for
     // pixel at the same size, filtered when scaled.
@@ -46,10 +56,14 @@ public:
 private:
     IWindow& window;
     CLayerProgram layerProgram;
+    CCopyProgram copyProgram;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned samplers[2] = {0, 0};   // nearest, linear
+
+    void BindQuad(const CVertex (&corners)[4], bool linear);
 };
 
-// Compiles and links the layer program (GlShaders.cpp); true on failure.
-bool BuildLayerProgram(CGlContext::CLayerProgram& program);
+// Compiles and links the layer and copy programs (GlShaders.cpp); true on failure, when
+// neither is left.
+bool BuildPrograms(CGlContext::CLayerProgram& layer, CGlContext::CCopyProgram& copy);
