@@ -56,8 +56,33 @@ public:
 using CGpuRendererTest = CGlFixture;
 }
 
-// The window shows the back buffer pixel for pixel and the right way up, including what
-// software wrote into the back buffer's memory since the last draw.
+TEST_F(CGpuRendererTest, CopiesTheBackBufferTopRowFirstUntilCleared)
+{
+    EXPECT_EQ(gpu->GetWidth(), width);
+    EXPECT_EQ(gpu->GetHeight(), height);
+    gpu->BeginFrame();
+    DrawAt(*gpu, Solid(*gpu, width, height, 0x102030), 0, 0);
+    DrawAt(*gpu, Solid(*gpu, 3, 2, 0xA0B0C0), 0, 0);
+    gpu->EndFrame();
+    // Presenting keeps the picture for screenshots.
+    CPicture shot = CopyScreen(*gpu);
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    EXPECT_EQ(std::vector<uint8_t>(shot.At(2, 1), shot.At(2, 1) + 3), (std::vector<uint8_t>{0xC0, 0xB0, 0xA0}));
+    EXPECT_EQ(std::vector<uint8_t>(shot.At(3, 0), shot.At(3, 0) + 3), (std::vector<uint8_t>{0x30, 0x20, 0x10}));
+    EXPECT_EQ(std::vector<uint8_t>(shot.At(0, height - 1), shot.At(0, height - 1) + 3), (std::vector<uint8_t>{0x30, 0x20, 0x10}));
+
+    gpu->ClearScreen();
+    auto copy = std::make_shared<CSurface>();
+    gpu->CopyScreen(copy);
+    EXPECT_EQ(copy->GetPixelBits(), ISurface::BITS_24);
+    CSurfaceLock lock(*copy);
+    std::vector<uint8_t> bytes(copy->GetLine(0), copy->GetLine(0) + copy->GetMemorySize());
+    EXPECT_EQ(bytes, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0));
+}
+
+// The window shows the back buffer pixel for pixel and the right way up: a back buffer that
+// is only a fill, one that software wrote into after the fill, and one drawn on after a fill.
 TEST(CGpuPresentTest, PresentsTheBackBufferExactlyOnTheWindow)
 {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -68,20 +93,30 @@ TEST(CGpuPresentTest, PresentsTheBackBufferExactlyOnTheWindow)
     ASSERT_FALSE(window.Create(0, 0, width, height, {}, "velmora present test"));
     auto renderer = std::make_shared<CGpuRenderer>();
     ASSERT_FALSE(renderer->Init(window));
-    DrawAt(*renderer, MakeImage(*renderer, width, height, ISurface::BITS_24, [](int x, int y) { return Rgb(x * 4, y * 5, x ^ y); }),
-           0, 0);
+    const std::shared_ptr<ISurface> back = renderer->GetRenderTarget();
+    const CPicture& shown = window.shown;
+    auto presentMatches = [&] {
+        renderer->EndFrame();
+        return shown.width == width && FirstDifference(shown, CopyScreen(*renderer), 0).empty();
+    };
+    auto colorAt = [&](int x, int y) { return std::vector<uint8_t>(shown.At(x, y), shown.At(x, y) + 3); };
+
+    back->Fill(0xFF336699u);
+    EXPECT_TRUE(presentMatches());
+    EXPECT_EQ(colorAt(width - 1, height - 1), (std::vector<uint8_t>{0x99, 0x66, 0x33}));
     {
-        std::shared_ptr<ISurface> back = renderer->GetRenderTarget();
         CSurfaceLock lock(*back);
         uint8_t* pixel = back->GetLine(height - 2) + 1 * 4;
         pixel[0] = 0x11, pixel[1] = 0x22, pixel[2] = 0x33;
     }
-    renderer->EndFrame();
-    const CPicture& shown = window.shown;
-    ASSERT_EQ(shown.width, width);
-    EXPECT_EQ(FirstDifference(shown, CopyScreen(*renderer), 0), "");
-    EXPECT_EQ(std::vector<uint8_t>(shown.At(1, height - 2), shown.At(1, height - 2) + 3),
-              (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_TRUE(presentMatches());
+    EXPECT_EQ(colorAt(1, height - 2), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ(colorAt(0, height - 2), (std::vector<uint8_t>{0x99, 0x66, 0x33}));
+
+    back->Fill(0xFF000000u);
+    DrawAt(*renderer, MakeImage(*renderer, width, height, ISurface::BITS_24, [](int x, int y) { return Rgb(x * 4, y * 5, x ^ y); }),
+           0, 0);
+    EXPECT_TRUE(presentMatches());
     EXPECT_EQ(shown.At(width - 1, 0)[2], (width - 1) * 4);
     EXPECT_EQ(shown.At(0, height - 1)[1], (height - 1) * 5);
 }
