@@ -92,3 +92,10 @@ void CGlContext::PresentTexture(unsigned texture, int width, int height, int dra
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
+
+void CGlContext::PresentColor(uint32_t color)
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}

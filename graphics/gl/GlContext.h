@@ -3,6 +3,8 @@
 // so the context outlives every texture; the window it was made on must outlive it.
 #pragma once
 
+#include <cstdint>
+
 class IWindow;
 
 class CGlContext {
@@ -52,6 +54,9 @@ public:
     // framebuffer of drawableWidth x drawableHeight, opaque and the right way up: pixel for
     // pixel at the same size, filtered when scaled.
     void PresentTexture(unsigned texture, int width, int height, int drawableWidth, int drawableHeight);
+    // Fills the whole window framebuffer with one colour (0xRRGGBB), opaque: the present of a
+    // back buffer that is only a fill, without drawing a window-sized quad.
+    void PresentColor(uint32_t color);
 
 private:
     IWindow& window;

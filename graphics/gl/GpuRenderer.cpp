@@ -70,10 +70,13 @@ void CGpuRenderer::EndFrame()
     IWindow& window = context->GetWindow();
     int drawableWidth = 0, drawableHeight = 0;
     window.GetGlDrawableSize(drawableWidth, drawableHeight);
-    // The texture first takes whatever software drew into the back buffer's memory.
     if (drawableWidth > 0 && drawableHeight > 0) {
-        const unsigned texture = backBuffer->GetTexture();
-        if (texture) context->PresentTexture(texture, width, height, drawableWidth, drawableHeight);
+        uint32_t fill = 0;
+        // A cleared frame (the first one, say) costs a clear rather than a window-sized draw.
+        // GetTexture first uploads whatever software wrote into the back buffer's memory.
+        if (backBuffer->GetFillColor(fill)) context->PresentColor(fill);
+        else if (const unsigned texture = backBuffer->GetTexture())
+            context->PresentTexture(texture, width, height, drawableWidth, drawableHeight);
     }
     window.SwapGl();
 }

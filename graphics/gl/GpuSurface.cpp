@@ -27,7 +27,7 @@ void CGpuSurface::ReleaseTexture()
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (texture) glDeleteTextures(1, &texture);
     framebuffer = texture = 0;
-    memoryNewer = textureNewer = false;
+    memoryNewer = textureNewer = filled = false;
 }
 
 bool CGpuSurface::Create(int width, int height, PIXEL_BITS bits, int flags)
@@ -98,7 +98,10 @@ uint8_t* CGpuSurface::GetLine(int y)
 {
     if (textureNewer) ReadBack();
     uint8_t* line = CSurface::GetLine(y);
-    if (line) memoryNewer = true;
+    if (line) {
+        memoryNewer = true;
+        filled = false;
+    }
     return line;
 }
 
@@ -130,6 +133,14 @@ void CGpuSurface::Fill(uint32_t color)
     glClear(GL_COLOR_BUFFER_BIT);
     memoryNewer = false;
     textureNewer = true;
+    filled = true;
+    fillColor = color;
+}
+
+bool CGpuSurface::GetFillColor(uint32_t& color) const
+{
+    color = fillColor;
+    return filled;
 }
 
 void CGpuSurface::Clear()
@@ -151,6 +162,7 @@ bool CGpuSurface::BindForDrawing()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, GetWidth(), GetHeight());
     textureNewer = true;
+    filled = false;
     return false;
 }
 

@@ -45,6 +45,9 @@ public:
     // Directs OpenGL draws into this surface (framebuffer and viewport) after uploading pending
     // memory changes; the texture then counts as changed. True on failure.
     bool BindForDrawing();
+    // True, with the colour (0xAARRGGBB), while the whole surface is what its last Fill made
+    // it: a render target filled through OpenGL that nothing has drawn or written on since.
+    bool GetFillColor(uint32_t& color) const;
     // The current pixels, rows top first, 4 bytes a pixel (1 for BITS_8), without disturbing
     // which side is newer.
     void ReadPixels(std::vector<uint8_t>& out);
@@ -61,4 +64,6 @@ private:
     unsigned framebuffer = 0;
     bool memoryNewer = false;    // memory changed since the last upload
     bool textureNewer = false;   // OpenGL drew since the last read-back
+    bool filled = false;         // nothing but the last Fill since
+    uint32_t fillColor = 0;
 };
