@@ -107,6 +107,7 @@ void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     if (target->BindForDrawing()) return;
     const GLuint imageId = imageTexture->GetTexture();
     const GLuint maskId = maskTexture ? maskTexture->GetTexture() : 0;
+    if (!imageId || (maskTexture && !maskId)) return;
     CGlContext& context = *gpu->GetContext();
     const ISurface::PIXEL_BITS bits = image->GetPixelBits();
     // Colour keying leaves the key in the alpha byte, which a 24-bit image otherwise ignores.

@@ -38,7 +38,8 @@ bool CGpuRenderer::Init(IWindow& window)
     context = std::make_shared<CGlContext>(window);
     backBuffer = std::make_shared<CGpuSurface>(context);
     // Like a display back buffer, it has no alpha that matters: it composites as a 24-bit target.
-    if (context->Init() || backBuffer->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET)) {
+    if (context->Init() || backBuffer->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET) ||
+        backBuffer->MakeTextureNow()) {
         Release();
         return true;
     }
@@ -55,7 +56,9 @@ bool CGpuRenderer::ResizeBackBuffer(int clientWidth, int clientHeight)
     if (clientWidth <= 0 || clientHeight <= 0) return true;
     if (clientWidth == width && clientHeight == height) return false;
     auto resized = std::make_shared<CGpuSurface>(context);
-    if (resized->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET)) return true;
+    if (resized->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET) ||
+        resized->MakeTextureNow())
+        return true;
     if (target == backBuffer) target.reset();   // null keeps meaning the back buffer
     backBuffer = resized;
     width = clientWidth;

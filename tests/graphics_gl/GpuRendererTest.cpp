@@ -151,6 +151,35 @@ TEST_F(CGpuRendererTest, RenderTargetFillIsReadBackInEachFormat)
     EXPECT_EQ(CopyScreen(*gpu).At(1, 1)[0], 0x56);
 }
 
+// A fill repeated with the same colour may be skipped only while nothing changed the surface
+// since the first: after a draw or a memory write it must clear again.
+TEST_F(CGpuRendererTest, RepeatedFillClearsWhatWasDrawnOrWrittenSince)
+{
+    const std::pair<const char*, std::function<void(ISurface&)>> between[] = {
+        {"draw",
+         [&](ISurface& target) {
+             gpu->SetRenderTarget(std::shared_ptr<ISurface>(&target, [](ISurface*) {}));
+             DrawAt(*gpu, Solid(*gpu, 4, 4, 0x00FF00), 1, 1);
+             gpu->SetRenderTarget(nullptr);
+         }},
+        {"memory write",
+         [](ISurface& target) {
+             CSurfaceLock lock(target);
+             target.GetLine(2)[2 * 4 + 1] = 0xFF;
+         }},
+    };
+    for (const auto& [name, change] : between) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<ISurface> target = gpu->CreateSurface();
+        ASSERT_FALSE(target->Create(6, 5, ISurface::BITS_32, ISurface::RENDER_TARGET));
+        target->Fill(0xFF102030u);
+        change(*target);
+        target->Fill(0xFF102030u);
+        CSurfaceLock lock(*target);
+        EXPECT_EQ(target->GetPixel(CPoint(2, 2)), static_cast<int32_t>(0xFF102030u));
+    }
+}
+
 TEST_F(CGpuRendererTest, DrawsIntoARenderTargetThatIsThenDrawnAsAnImage)
 {
     std::shared_ptr<ISurface> screen = gpu->GetRenderTarget();
