@@ -1,6 +1,7 @@
 // CGlContext: the OpenGL context of the hardware renderer and the objects every draw shares:
-// the layer program, the copy program, the quad's vertex buffer and the two samplers. Surfaces and layers hold it,
-// so the context outlives every texture; the window it was made on must outlive it.
+// the layer and copy programs, the quad's vertex buffer and the two samplers. Surfaces and
+// layers hold it, so the context outlives every texture; the window it was made on must
+// outlive it.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +55,8 @@ public:
     // framebuffer of drawableWidth x drawableHeight, opaque and the right way up: pixel for
     // pixel at the same size, filtered when scaled.
     void PresentTexture(unsigned texture, int width, int height, int drawableWidth, int drawableHeight);
-    // Fills the whole window framebuffer with one colour (0xRRGGBB), opaque: the present of a
-    // back buffer that is only a fill, without drawing a window-sized quad.
+    // Fills the whole window framebuffer with one colour (0xAARRGGBB, shown opaque): the
+    // present of a back buffer that is only a fill, without drawing a window-sized quad.
     void PresentColor(uint32_t color);
 
 private:
@@ -69,6 +70,6 @@ private:
     void BindQuad(const CVertex (&corners)[4], bool linear);
 };
 
-// Compiles and links the layer and copy programs (GlShaders.cpp); true on failure, when
-// neither is left.
+// Compiles and links the layer and copy programs (GlShaders.cpp); true on failure, and then
+// neither is kept.
 bool BuildPrograms(CGlContext::CLayerProgram& layer, CGlContext::CCopyProgram& copy);

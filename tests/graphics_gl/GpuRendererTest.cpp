@@ -114,8 +114,8 @@ TEST(CGpuPresentTest, PresentsTheBackBufferExactlyOnTheWindow)
     EXPECT_EQ(colorAt(0, height - 2), (std::vector<uint8_t>{0x99, 0x66, 0x33}));
 
     back->Fill(0xFF000000u);
-    DrawAt(*renderer, MakeImage(*renderer, width, height, ISurface::BITS_24, [](int x, int y) { return Rgb(x * 4, y * 5, x ^ y); }),
-           0, 0);
+    auto gradient = [](int x, int y) { return Rgb(x * 4, y * 5, x ^ y); };
+    DrawAt(*renderer, MakeImage(*renderer, width, height, ISurface::BITS_24, gradient), 0, 0);
     EXPECT_TRUE(presentMatches());
     EXPECT_EQ(shown.At(width - 1, 0)[2], (width - 1) * 4);
     EXPECT_EQ(shown.At(0, height - 1)[1], (height - 1) * 5);
