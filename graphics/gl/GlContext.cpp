@@ -12,6 +12,7 @@ CGlContext::CGlContext(IWindow& window) : window(window) {}
 CGlContext::~CGlContext()
 {
     if (layerProgram.program) glDeleteProgram(layerProgram.program);
+    if (copyProgram.program) glDeleteProgram(copyProgram.program);
     if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
     if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
     if (samplers[0]) glDeleteSamplers(2, samplers);
@@ -24,7 +25,7 @@ bool CGlContext::Init()
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (major < 3 || (major == 3 && minor < 3)) return true;
-    if (BuildLayerProgram(layerProgram)) return true;
+    if (BuildPrograms(layerProgram, copyProgram)) return true;
 
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -57,9 +58,44 @@ bool CGlContext::Init()
 void CGlContext::PrepareQuad(const CVertex (&corners)[4], bool linear)
 {
     glUseProgram(layerProgram.program);
+    BindQuad(corners, linear);
+}
+
+void CGlContext::PrepareCopyQuad(const CVertex (&corners)[4], bool linear, int targetWidth, int targetHeight)
+{
+    glUseProgram(copyProgram.program);
+    glUniform2f(copyProgram.targetSize, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
+    BindQuad(corners, linear);
+    glDisable(GL_BLEND);
+}
+
+void CGlContext::BindQuad(const CVertex (&corners)[4], bool linear)
+{
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
     glBindSampler(0, samplers[linear ? 1 : 0]);
     glBindSampler(1, samplers[linear ? 1 : 0]);
+}
+
+// A quad through the copy program rather than a framebuffer blit: on software drivers the
+// first blit builds a shader pipeline of its own, which costs far more than a frame.
+void CGlContext::PresentTexture(unsigned texture, int width, int height, int drawableWidth, int drawableHeight)
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    const float w = static_cast<float>(drawableWidth), h = static_cast<float>(drawableHeight);
+    // The window's row 0 is its bottom row: the quad's bottom edge takes the texture's last row.
+    const CVertex corners[4] = {{0, 0, 0, 1, 0, 0}, {w, 0, 1, 1, 0, 0}, {w, h, 1, 0, 0, 0}, {0, h, 0, 0, 0, 0}};
+    PrepareCopyQuad(corners, drawableWidth != width || drawableHeight != height, drawableWidth, drawableHeight);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}
+
+void CGlContext::PresentColor(uint32_t color)
+{
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }

@@ -1,6 +1,7 @@
 // The layer program: one textured quad in target pixels with opacity, an optional mask that
 // multiplies alpha, and the colour adjustments that let fixed blending reproduce the multiply
-// and screen modes of the software compositor.
+// and screen modes of the software compositor. The copy program shares its vertex shader and
+// gives what the layer program gives for an opaque image at full opacity without mask.
 #include <cstdio>
 
 #include "graphics/gl/GlApi.h"
@@ -62,6 +63,17 @@ void main()
 }
 )";
 
+// The layer program's result for imageFormat 1, no mask, opacity 1 and colorMode 0, bit for bit.
+const char* const copySource = R"(#version 330 core
+in vec2 imageUv;
+uniform sampler2D image;
+out vec4 result;
+void main()
+{
+    result = vec4(texture(image, imageUv).rgb, 1.0);
+}
+)";
+
 unsigned Compile(GLenum kind, const char* source)
 {
     GLuint shader = glCreateShader(kind);
@@ -76,36 +88,52 @@ unsigned Compile(GLenum kind, const char* source)
     glDeleteShader(shader);
     return 0;
 }
-}
 
-bool BuildLayerProgram(CGlContext::CLayerProgram& out)
+// A linked program of the two shaders, or 0.
+unsigned Link(GLuint vertex, GLuint fragment)
 {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     GLuint program = vertex && fragment ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-    }
-    if (vertex) glDeleteShader(vertex);
-    if (fragment) glDeleteShader(fragment);
-    if (!program) return true;
+    if (!program) return 0;
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        glDeleteProgram(program);
+    if (ok == GL_TRUE) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+}
+
+bool BuildPrograms(CGlContext::CLayerProgram& layer, CGlContext::CCopyProgram& copy)
+{
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
+    GLuint copyFragment = vertex ? Compile(GL_FRAGMENT_SHADER, copySource) : 0;
+    const GLuint program = Link(vertex, fragment);
+    const GLuint copyProgram = Link(vertex, copyFragment);
+    // Programs keep their shaders; the names can go.
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    if (copyFragment) glDeleteShader(copyFragment);
+    if (!program || !copyProgram) {
+        if (program) glDeleteProgram(program);
+        if (copyProgram) glDeleteProgram(copyProgram);
         return true;
     }
-    out.program = program;
-    out.targetSize = glGetUniformLocation(program, "targetSize");
-    out.imageFormat = glGetUniformLocation(program, "imageFormat");
-    out.maskFormat = glGetUniformLocation(program, "maskFormat");
-    out.opacity = glGetUniformLocation(program, "opacity");
-    out.colorMode = glGetUniformLocation(program, "colorMode");
-    out.rule = glGetUniformLocation(program, "rule");
+    layer.program = program;
+    layer.targetSize = glGetUniformLocation(program, "targetSize");
+    layer.imageFormat = glGetUniformLocation(program, "imageFormat");
+    layer.maskFormat = glGetUniformLocation(program, "maskFormat");
+    layer.opacity = glGetUniformLocation(program, "opacity");
+    layer.colorMode = glGetUniformLocation(program, "colorMode");
+    layer.rule = glGetUniformLocation(program, "rule");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "image"), 0);
     glUniform1i(glGetUniformLocation(program, "mask"), 1);
+    copy.program = copyProgram;
+    copy.targetSize = glGetUniformLocation(copyProgram, "targetSize");
+    glUseProgram(copyProgram);
+    glUniform1i(glGetUniformLocation(copyProgram, "image"), 0);
     return false;
 }

@@ -107,7 +107,19 @@ void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     if (target->BindForDrawing()) return;
     const GLuint imageId = imageTexture->GetTexture();
     const GLuint maskId = maskTexture ? maskTexture->GetTexture() : 0;
+    if (!imageId || (maskTexture && !maskId)) return;
     CGlContext& context = *gpu->GetContext();
+    const ISurface::PIXEL_BITS bits = image->GetPixelBits();
+    // Colour keying leaves the key in the alpha byte, which a 24-bit image otherwise ignores.
+    const int imageFormat = bits == ISurface::BITS_8 ? 0 : bits == ISurface::BITS_24 && mode != MODE_COLOR_KEY ? 1 : 2;
+    // An opaque 24-bit image in normal mode at full opacity is copied.
+    if (opacity == 255 && mode == MODE_NORMAL && imageFormat == 1 && !mask) {
+        context.PrepareCopyQuad(corners, world.HasLinearPart(), target->GetWidth(), target->GetHeight());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, imageId);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        return;
+    }
     context.PrepareQuad(corners, world.HasLinearPart());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, maskId);
@@ -115,9 +127,6 @@ void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     glBindTexture(GL_TEXTURE_2D, imageId);
 
     const CGlContext::CLayerProgram& program = context.GetLayerProgram();
-    const ISurface::PIXEL_BITS bits = image->GetPixelBits();
-    // Colour keying leaves the key in the alpha byte, which a 24-bit image otherwise ignores.
-    const int imageFormat = bits == ISurface::BITS_8 ? 0 : bits == ISurface::BITS_24 && mode != MODE_COLOR_KEY ? 1 : 2;
     const CModeBlend blend = BlendOf(mode);
     glUniform2f(program.targetSize, static_cast<float>(target->GetWidth()), static_cast<float>(target->GetHeight()));
     glUniform1i(program.imageFormat, imageFormat);
@@ -128,14 +137,9 @@ void CGpuLayer::OnDraw(const CMatrix2D& world, float alpha, int32_t dirtyFlags)
     }
     glUniform1f(program.opacity, opacity / 255.0f);
     glUniform1i(program.colorMode, blend.colorMode);
-    // An opaque 24-bit image in normal mode at full opacity is copied.
-    if (opacity == 255 && mode == MODE_NORMAL && imageFormat == 1 && !mask) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFuncSeparate(blend.source, blend.destination, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(blend.source, blend.destination, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
 

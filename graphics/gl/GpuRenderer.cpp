@@ -38,7 +38,8 @@ bool CGpuRenderer::Init(IWindow& window)
     context = std::make_shared<CGlContext>(window);
     backBuffer = std::make_shared<CGpuSurface>(context);
     // Like a display back buffer, it has no alpha that matters: it composites as a 24-bit target.
-    if (context->Init() || backBuffer->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET)) {
+    if (context->Init() || backBuffer->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET) ||
+        backBuffer->MakeTextureNow()) {
         Release();
         return true;
     }
@@ -55,7 +56,9 @@ bool CGpuRenderer::ResizeBackBuffer(int clientWidth, int clientHeight)
     if (clientWidth <= 0 || clientHeight <= 0) return true;
     if (clientWidth == width && clientHeight == height) return false;
     auto resized = std::make_shared<CGpuSurface>(context);
-    if (resized->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET)) return true;
+    if (resized->Create(clientWidth, clientHeight, ISurface::BITS_24, ISurface::RENDER_TARGET) ||
+        resized->MakeTextureNow())
+        return true;
     if (target == backBuffer) target.reset();   // null keeps meaning the back buffer
     backBuffer = resized;
     width = clientWidth;
@@ -70,14 +73,13 @@ void CGpuRenderer::EndFrame()
     IWindow& window = context->GetWindow();
     int drawableWidth = 0, drawableHeight = 0;
     window.GetGlDrawableSize(drawableWidth, drawableHeight);
-    // Binding for drawing first uploads whatever software drew into the back buffer.
-    if (drawableWidth > 0 && drawableHeight > 0 && !backBuffer->BindForDrawing()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->GetFramebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // The window's framebuffer has its origin at the bottom: the copy turns the picture over.
-        const bool sameSize = drawableWidth == width && drawableHeight == height;
-        glBlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                          sameSize ? GL_NEAREST : GL_LINEAR);
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        uint32_t fill = 0;
+        // A cleared frame (the first one, say) costs a clear rather than a window-sized draw.
+        // GetTexture first uploads whatever software wrote into the back buffer's memory.
+        if (backBuffer->GetFillColor(fill)) context->PresentColor(fill);
+        else if (const unsigned texture = backBuffer->GetTexture())
+            context->PresentTexture(texture, width, height, drawableWidth, drawableHeight);
     }
     window.SwapGl();
 }

@@ -27,7 +27,7 @@ void CGpuSurface::ReleaseTexture()
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (texture) glDeleteTextures(1, &texture);
     framebuffer = texture = 0;
-    memoryNewer = textureNewer = false;
+    memoryNewer = textureNewer = filled = textureDue = false;
 }
 
 bool CGpuSurface::Create(int width, int height, PIXEL_BITS bits, int flags)
@@ -38,24 +38,43 @@ bool CGpuSurface::Create(int width, int height, PIXEL_BITS bits, int flags)
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width > largest || height > largest) return true;
+    // The texture is made on first use: a surface nothing draws costs none, and an image's
+    // texture is made with its pixels in one go.
+    textureDue = true;
+    return false;
+}
+
+bool CGpuSurface::MakeTexture()
+{
+    if (texture) return false;
+    if (!textureDue) return true;
+    textureDue = false;
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, bits == BITS_8 ? GL_R8 : GL_RGBA8, width, height, 0, UploadFormat(bits),
-                 GL_UNSIGNED_BYTE, nullptr);
-    if (glGetError() != GL_NO_ERROR || ((flags & RENDER_TARGET) && MakeFramebuffer())) {
-        ReleaseTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const PIXEL_BITS bits = GetPixelBits();
+    glTexImage2D(GL_TEXTURE_2D, 0, bits == BITS_8 ? GL_R8 : GL_RGBA8, GetWidth(), GetHeight(), 0, UploadFormat(bits),
+                 GL_UNSIGNED_BYTE, memoryNewer ? CSurface::GetLine(0) : nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        ReleaseTexture();   // memory only from now on
         return true;
     }
+    memoryNewer = false;
     return false;
+}
+
+bool CGpuSurface::MakeTextureNow()
+{
+    return MakeTexture() || (IsRenderTarget() && MakeFramebuffer());
 }
 
 bool CGpuSurface::MakeFramebuffer()
 {
     if (framebuffer) return false;
-    if (!texture) return true;
+    if (MakeTexture()) return true;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -98,7 +117,10 @@ uint8_t* CGpuSurface::GetLine(int y)
 {
     if (textureNewer) ReadBack();
     uint8_t* line = CSurface::GetLine(y);
-    if (line) memoryNewer = true;
+    if (line) {
+        memoryNewer = true;
+        filled = false;
+    }
     return line;
 }
 
@@ -116,10 +138,11 @@ int32_t CGpuSurface::GetPixel(const IPoint& point)
 
 void CGpuSurface::Fill(uint32_t color)
 {
-    if (!IsRenderTarget() || !framebuffer) {
+    if (!IsRenderTarget() || MakeFramebuffer()) {
         CSurface::Fill(color);
         return;
     }
+    if (filled && fillColor == color) return;   // nothing changed it since the same fill
     // Cleared where it lives; the memory copy is fetched only if someone reads it. The next
     // draw binds its own target again.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
@@ -130,16 +153,25 @@ void CGpuSurface::Fill(uint32_t color)
     glClear(GL_COLOR_BUFFER_BIT);
     memoryNewer = false;
     textureNewer = true;
+    filled = true;
+    fillColor = color;
+}
+
+bool CGpuSurface::GetFillColor(uint32_t& color) const
+{
+    color = fillColor;
+    return filled;
 }
 
 void CGpuSurface::Clear()
 {
-    if (IsRenderTarget() && framebuffer) Fill(0);
+    if (IsRenderTarget() && !MakeFramebuffer()) Fill(0);
     else CSurface::Clear();
 }
 
 unsigned CGpuSurface::GetTexture()
 {
+    if (MakeTexture()) return 0;
     if (memoryNewer) Upload();
     return texture;
 }
@@ -151,6 +183,7 @@ bool CGpuSurface::BindForDrawing()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, GetWidth(), GetHeight());
     textureNewer = true;
+    filled = false;
     return false;
 }
 

@@ -1,8 +1,8 @@
 // CGpuSurface: a surface that is both system memory and an OpenGL texture. The memory copy keeps
 // Lock, GetLine and the software blend family working (the software path draws into offscreen
 // surfaces); whichever side changed last is copied to the other only when the other is used.
-// Any surface can be drawn into by OpenGL (it gets a framebuffer on first use); with the
-// RENDER_TARGET flag the framebuffer is made at once and Fill clears it through OpenGL.
+// The texture is made on first use; any surface can be drawn into by OpenGL (it gets a
+// framebuffer on first use), and a RENDER_TARGET surface is also filled through OpenGL.
 #pragma once
 
 #include <memory>
@@ -32,12 +32,15 @@ public:
     void Clear() override;
 
     // Textures are the surface's size (OpenGL 3.3 has no power-of-two limit).
-    int GetTextureWidth() const { return texture ? GetWidth() : 0; }
-    int GetTextureHeight() const { return texture ? GetHeight() : 0; }
+    int GetTextureWidth() const { return HasTexture() ? GetWidth() : 0; }
+    int GetTextureHeight() const { return HasTexture() ? GetHeight() : 0; }
     bool IsRenderTarget() const { return (GetFlags() & RENDER_TARGET) != 0; }
-    bool HasTexture() const { return texture != 0; }
-    // 0 until the surface is first drawn into (made at once for render targets).
-    unsigned GetFramebuffer() const { return framebuffer; }
+    // Whether OpenGL uses the surface: it has a texture or gets one on first use. A texture
+    // that then cannot be made leaves the surface memory only.
+    bool HasTexture() const { return texture != 0 || textureDue; }
+    // Makes the texture, and a render target's framebuffer, now rather than on first use;
+    // true when they cannot be made.
+    bool MakeTextureNow();
 
     // The texture holding the current pixels (uploaded first when the memory changed); 0 when
     // there is none.
@@ -45,12 +48,18 @@ public:
     // Directs OpenGL draws into this surface (framebuffer and viewport) after uploading pending
     // memory changes; the texture then counts as changed. True on failure.
     bool BindForDrawing();
+    // True, with the colour (0xAARRGGBB), while the whole surface is what its last Fill made
+    // it: a render target filled through OpenGL that nothing has drawn or written on since.
+    bool GetFillColor(uint32_t& color) const;
     // The current pixels, rows top first, 4 bytes a pixel (1 for BITS_8), without disturbing
     // which side is newer.
     void ReadPixels(std::vector<uint8_t>& out);
 
 private:
     void ReleaseTexture();
+    // True when there is no texture and none can be made; a new one takes the memory's pixels
+    // when they are newer.
+    bool MakeTexture();
     bool MakeFramebuffer();
     void Upload();
     // Memory gets what OpenGL drew.
@@ -61,4 +70,7 @@ private:
     unsigned framebuffer = 0;
     bool memoryNewer = false;    // memory changed since the last upload
     bool textureNewer = false;   // OpenGL drew since the last read-back
+    bool textureDue = false;     // the texture is made on first use
+    bool filled = false;         // nothing but the last Fill since
+    uint32_t fillColor = 0;
 };

@@ -169,6 +169,26 @@ TEST_F(CGpuLayerTest, RotatedAndScaledLayerMatchesInside)
     }
 }
 
+// An opaque 24-bit image at full opacity takes a shorter program than the general one; both
+// must give the same pixels, edges and resampling included, as an image with alpha 255 that
+// the general program blends.
+TEST_F(CGpuLayerTest, OpaqueCopyMatchesAnOpaqueBlendExactly)
+{
+    auto draw = [&](ISurface::PIXEL_BITS bits, int rotate) {
+        std::shared_ptr<ILayer> layer = gpu->CreateLayer();
+        layer->SetSurface(MakeImage(*gpu, 24, 20, bits, [](int x, int y) { return Rgb(11 * x, 13 * y, 7 * (x + y)); }));
+        layer->SetLeft(20);
+        layer->SetTop(3);
+        layer->SetRotate(rotate);
+        layer->SetXScale(98304);
+        return Draw(*gpu, nullptr, {layer});
+    };
+    for (int rotate : {0, 30}) {
+        SCOPED_TRACE(rotate);
+        EXPECT_EQ(FirstDifference(draw(ISurface::BITS_24, rotate), draw(ISurface::BITS_32, rotate), 0), "");
+    }
+}
+
 TEST_F(CGpuLayerTest, ChangingTheColorKeyRekeysTheImage)
 {
     const uint32_t stripes[] = {0x102030, 0x405060};

@@ -2,9 +2,13 @@
 // texture hand pixels to each other.
 #include "tests/graphics_gl/GlTestSupport.h"
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include "display/ILayer.h"
 #include "display/Matrix2D.h"
 #include "graphics/gl/GpuSurface.h"
+#include "platform/sdl/SdlWindow.h"
 
 using namespace gltest;
 
@@ -23,6 +27,31 @@ std::shared_ptr<ISurface> Solid(IGraphicsRenderer& renderer, int width, int heig
 {
     return MakeImage(renderer, width, height, ISurface::BITS_24, [=](int, int) { return color; });
 }
+
+// A desktop window that keeps what its OpenGL back buffer holds when it is swapped, rows top
+// first: what the window shows next.
+class CSwapCapturingWindow : public CSdlWindow {
+public:
+    CPicture shown;
+
+    void SwapGl() override
+    {
+        int width = 0, height = 0;
+        GetGlDrawableSize(width, height);
+        std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        shown = {width, height, {}};
+        for (int y = height - 1; y >= 0; --y) {   // the framebuffer's row 0 is its bottom row
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = &rows[(static_cast<size_t>(y) * width + x) * 4];
+                shown.bgr.insert(shown.bgr.end(), p, p + 3);
+            }
+        }
+        CSdlWindow::SwapGl();
+    }
+};
 
 using CGpuRendererTest = CGlFixture;
 }
@@ -50,6 +79,46 @@ TEST_F(CGpuRendererTest, CopiesTheBackBufferTopRowFirstUntilCleared)
     CSurfaceLock lock(*copy);
     std::vector<uint8_t> bytes(copy->GetLine(0), copy->GetLine(0) + copy->GetMemorySize());
     EXPECT_EQ(bytes, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0));
+}
+
+// The window shows the back buffer pixel for pixel and the right way up: a back buffer that
+// is only a fill, one that software wrote into after the fill, and one drawn on after a fill.
+TEST(CGpuPresentTest, PresentsTheBackBufferExactlyOnTheWindow)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const int width = 64, height = 48;
+    std::unique_ptr<IPlatform> platform = CreatePlatform("sdl");
+    ASSERT_TRUE(platform);
+    CSwapCapturingWindow window;
+    ASSERT_FALSE(window.Create(0, 0, width, height, {}, "velmora present test"));
+    auto renderer = std::make_shared<CGpuRenderer>();
+    ASSERT_FALSE(renderer->Init(window));
+    const std::shared_ptr<ISurface> back = renderer->GetRenderTarget();
+    const CPicture& shown = window.shown;
+    auto presentMatches = [&] {
+        renderer->EndFrame();
+        return shown.width == width && FirstDifference(shown, CopyScreen(*renderer), 0).empty();
+    };
+    auto colorAt = [&](int x, int y) { return std::vector<uint8_t>(shown.At(x, y), shown.At(x, y) + 3); };
+
+    back->Fill(0xFF336699u);
+    EXPECT_TRUE(presentMatches());
+    EXPECT_EQ(colorAt(width - 1, height - 1), (std::vector<uint8_t>{0x99, 0x66, 0x33}));
+    {
+        CSurfaceLock lock(*back);
+        uint8_t* pixel = back->GetLine(height - 2) + 1 * 4;
+        pixel[0] = 0x11, pixel[1] = 0x22, pixel[2] = 0x33;
+    }
+    EXPECT_TRUE(presentMatches());
+    EXPECT_EQ(colorAt(1, height - 2), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ(colorAt(0, height - 2), (std::vector<uint8_t>{0x99, 0x66, 0x33}));
+
+    back->Fill(0xFF000000u);
+    auto gradient = [](int x, int y) { return Rgb(x * 4, y * 5, x ^ y); };
+    DrawAt(*renderer, MakeImage(*renderer, width, height, ISurface::BITS_24, gradient), 0, 0);
+    EXPECT_TRUE(presentMatches());
+    EXPECT_EQ(shown.At(width - 1, 0)[2], (width - 1) * 4);
+    EXPECT_EQ(shown.At(0, height - 1)[1], (height - 1) * 5);
 }
 
 TEST_F(CGpuRendererTest, RenderTargetFillIsReadBackInEachFormat)
@@ -80,6 +149,35 @@ TEST_F(CGpuRendererTest, RenderTargetFillIsReadBackInEachFormat)
     }
     DrawAt(*gpu, Solid(*gpu, 2, 2, 0x123456), 0, 0);
     EXPECT_EQ(CopyScreen(*gpu).At(1, 1)[0], 0x56);
+}
+
+// A fill repeated with the same colour may be skipped only while nothing changed the surface
+// since the first: after a draw or a memory write it must clear again.
+TEST_F(CGpuRendererTest, RepeatedFillClearsWhatWasDrawnOrWrittenSince)
+{
+    const std::pair<const char*, std::function<void(ISurface&)>> between[] = {
+        {"draw",
+         [&](ISurface& target) {
+             gpu->SetRenderTarget(std::shared_ptr<ISurface>(&target, [](ISurface*) {}));
+             DrawAt(*gpu, Solid(*gpu, 4, 4, 0x00FF00), 1, 1);
+             gpu->SetRenderTarget(nullptr);
+         }},
+        {"memory write",
+         [](ISurface& target) {
+             CSurfaceLock lock(target);
+             target.GetLine(2)[2 * 4 + 1] = 0xFF;
+         }},
+    };
+    for (const auto& [name, change] : between) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<ISurface> target = gpu->CreateSurface();
+        ASSERT_FALSE(target->Create(6, 5, ISurface::BITS_32, ISurface::RENDER_TARGET));
+        target->Fill(0xFF102030u);
+        change(*target);
+        target->Fill(0xFF102030u);
+        CSurfaceLock lock(*target);
+        EXPECT_EQ(target->GetPixel(CPoint(2, 2)), static_cast<int32_t>(0xFF102030u));
+    }
 }
 
 TEST_F(CGpuRendererTest, DrawsIntoARenderTargetThatIsThenDrawnAsAnImage)
