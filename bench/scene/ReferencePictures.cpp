@@ -2,6 +2,7 @@
 #include "bench/scene/ReferencePictures.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "graphics/IGraphicsRenderer.h"
 #include "graphics/Surface.h"
@@ -17,32 +18,14 @@ uint32_t Falloff(int dx, int dy, int radius)
 
 namespace ReferencePictures {
 
-std::shared_ptr<ISurface> FromFunction(IGraphicsRenderer& renderer, int w, int h, ISurface::PIXEL_BITS bits,
-                                       const std::function<uint32_t(int, int)>& pixel)
-{
-    std::shared_ptr<ISurface> surface = renderer.CreateSurface();
-    if (!surface || surface->Create(w, h, bits, 0)) return nullptr;
-    CSurfaceLock lock(*surface);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = surface->GetLine(y);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t v = pixel(x, y);
-            if (bits == ISurface::BITS_8) {
-                row[x] = static_cast<uint8_t>(v);
-                continue;
-            }
-            for (int k = 0; k < 4; ++k) row[x * 4 + k] = static_cast<uint8_t>(v >> (8 * k));
-        }
-    }
-    surface->Commit();
-    return surface;
-}
-
 std::shared_ptr<ISurface> Gradient(IGraphicsRenderer& renderer, int width, int height)
 {
-    return FromFunction(renderer, width, height, ISurface::BITS_24, [=](int x, int y) {
-        const uint32_t r = 255u * x / width, g = 255u * y / height, b = ((x + y) / 16 % 2) ? 160u : 64u;
-        return 0xFF000000u | r << 16 | g << 8 | b;
+    // The red of each column once, not a division per pixel.
+    std::vector<uint32_t> red(static_cast<size_t>(width > 0 ? width : 0));
+    for (int x = 0; x < width; ++x) red[static_cast<size_t>(x)] = 255u * x / width << 16;
+    return FromFunction(renderer, width, height, ISurface::BITS_24, [&](int x, int y) {
+        const uint32_t g = 255u * y / height, b = ((x + y) / 16 % 2) ? 160u : 64u;
+        return 0xFF000000u | red[static_cast<size_t>(x)] | g << 8 | b;
     });
 }
 

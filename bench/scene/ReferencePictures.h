@@ -6,15 +6,34 @@
 #include <functional>
 #include <memory>
 
+#include "graphics/IGraphicsRenderer.h"
 #include "graphics/Surface.h"
-
-class IGraphicsRenderer;
 
 namespace ReferencePictures {
 // A new surface of the renderer's kind, pixel (x, y) = pixel(x, y) as 0xAARRGGBB (the low byte
-// for BITS_8); null when it cannot be made.
-std::shared_ptr<ISurface> FromFunction(IGraphicsRenderer& renderer, int width, int height, ISurface::PIXEL_BITS bits,
-                                       const std::function<uint32_t(int, int)>& pixel);
+// for BITS_8); null when it cannot be made. A template, so the formula is inlined: the idle
+// benchmark counts the time spent making its pictures.
+template <class TPixel>
+std::shared_ptr<ISurface> FromFunction(IGraphicsRenderer& renderer, int w, int h, ISurface::PIXEL_BITS bits,
+                                       const TPixel& pixel)
+{
+    std::shared_ptr<ISurface> surface = renderer.CreateSurface();
+    if (!surface || surface->Create(w, h, bits, 0)) return nullptr;
+    CSurfaceLock lock(*surface);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = surface->GetLine(y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = pixel(x, y);
+            if (bits == ISurface::BITS_8) {
+                row[x] = static_cast<uint8_t>(v);
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) row[x * 4 + k] = static_cast<uint8_t>(v >> (8 * k));
+        }
+    }
+    surface->Commit();
+    return surface;
+}
 // A 24-bit picture: red across, green down, blue in diagonal bands.
 std::shared_ptr<ISurface> Gradient(IGraphicsRenderer& renderer, int width, int height);
 // A 32-bit disc of `color` (0xRRGGBB) whose alpha falls off towards the rim; transparent outside.
