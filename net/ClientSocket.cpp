@@ -17,7 +17,7 @@
 #include <mutex>
 
 #include "net/Resolver.h"
-#include "net/TlsSession.h"
+#include "net/TlsModule.h"
 
 namespace {
 // Host name to the first address its lookup gave, for the whole process.
@@ -197,8 +197,13 @@ bool CClientSocket::CheckConnected()
 bool CClientSocket::StartTls()
 {
     if (!secure) return false;
-    tls = std::make_unique<CTlsSession>();
-    if (tls->Start(socket, host) == CTlsSession::FAILED) {
+    std::string loadError;
+    tls = CreateTlsSession(loadError);
+    if (!tls) {
+        Fail(TLS_SETUP_FAILED, 0, loadError);
+        return true;
+    }
+    if (tls->Start(socket, host) == ITlsSession::FAILED) {
         Fail(tls->GetErrorCode(), tls->GetSystemError(), tls->GetErrorText());
         return true;
     }
@@ -208,12 +213,12 @@ bool CClientSocket::StartTls()
 
 bool CClientSocket::Handshake()
 {
-    CTlsSession::STEP step = tls->Handshake();
-    if (step == CTlsSession::FAILED) {
+    ITlsSession::STEP step = tls->Handshake();
+    if (step == ITlsSession::FAILED) {
         Fail(tls->GetErrorCode(), tls->GetSystemError(), tls->GetErrorText());
         return true;
     }
-    handshaking = step != CTlsSession::DONE;
+    handshaking = step != ITlsSession::DONE;
     return false;
 }
 
@@ -223,12 +228,12 @@ bool CClientSocket::SendQueued()
         const std::string& first = sendQueue.front();
         size_t sent = 0;
         if (tls) {
-            CTlsSession::STEP step = tls->Write(first.data() + sendOffset, first.size() - sendOffset, sent);
-            if (step == CTlsSession::FAILED) {
+            ITlsSession::STEP step = tls->Write(first.data() + sendOffset, first.size() - sendOffset, sent);
+            if (step == ITlsSession::FAILED) {
                 Fail(tls->GetErrorCode(), tls->GetSystemError(), tls->GetErrorText());
                 return true;
             }
-            if (step == CTlsSession::WAIT) return false;
+            if (step == ITlsSession::WAIT) return false;
         } else {
             int ready = Ready(socket, POLLOUT);
             if (ready < 0) {
@@ -266,12 +271,12 @@ bool CClientSocket::ReadAvailable(std::string& into, bool& closed)
         buffer.resize(receiveSize);
         size_t got = 0;
         if (tls) {
-            CTlsSession::STEP step = tls->Read(buffer.data(), buffer.size(), got);
-            if (step == CTlsSession::FAILED) {
+            ITlsSession::STEP step = tls->Read(buffer.data(), buffer.size(), got);
+            if (step == ITlsSession::FAILED) {
                 Fail(tls->GetErrorCode(), tls->GetSystemError(), tls->GetErrorText());
                 return true;
             }
-            if (step == CTlsSession::WAIT) return false;
+            if (step == ITlsSession::WAIT) return false;
         } else {
             ssize_t n = recv(socket, buffer.data(), buffer.size(), 0);
             if (n < 0) {

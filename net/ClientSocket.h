@@ -16,7 +16,7 @@
 
 class CResolver;
 struct CSocketAddress;
-class CTlsSession;
+class ITlsSession;
 
 class CClientSocket {
 public:
@@ -105,5 +105,5 @@ private:
     size_t sendOffset = 0;
     uint32_t receiveSize = initialReceiveSize;
     std::unique_ptr<CResolver> resolver;
-    std::unique_ptr<CTlsSession> tls;
+    std::unique_ptr<ITlsSession> tls;
 };

@@ -1,7 +1,8 @@
 // The TLS client session: OpenSSL with the default verification paths, SNI for host names, host
 // name or IP address checks, and failures turned into the socket's error codes with the
-// library's reason text.
-#include "net/TlsSession.h"
+// library's reason text. Built as the TLS module, the only code that links OpenSSL; the engine
+// reaches it through ITlsSession alone.
+#include "net/ITlsSession.h"
 
 #include <arpa/inet.h>
 #include <openssl/err.h>
@@ -9,10 +10,38 @@
 #include <openssl/x509v3.h>
 
 #include <cerrno>
+#include <new>
 
 #include "net/ClientSocket.h"
 
 namespace {
+class COpenSslSession : public ITlsSession {
+public:
+    COpenSslSession() = default;
+    ~COpenSslSession() override;
+    COpenSslSession(const COpenSslSession&) = delete;
+    COpenSslSession& operator=(const COpenSslSession&) = delete;
+
+    STEP Start(int socket, const std::string& host) override;
+    STEP Handshake() override;
+    STEP Write(const char* data, size_t size, size_t& sent) override;
+    STEP Read(char* data, size_t size, size_t& got) override;
+
+    int GetErrorCode() const override { return errorCode; }
+    int GetSystemError() const override { return systemError; }
+    const std::string& GetErrorText() const override { return errorText; }
+
+private:
+    STEP Fail(int code, int error, const std::string& text);
+    STEP Check(int result, int code);
+
+    SSL_CTX* context = nullptr;
+    SSL* session = nullptr;
+    int errorCode = 0;
+    int systemError = 0;
+    std::string errorText;
+};
+
 // The library's queued error texts, oldest first; the queue is left empty.
 std::string TakeLibraryErrors()
 {
@@ -31,15 +60,14 @@ bool IsAddress(const std::string& host)
     unsigned char buffer[16];
     return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
-}
 
-CTlsSession::~CTlsSession()
+COpenSslSession::~COpenSslSession()
 {
     if (session) SSL_free(session);
     if (context) SSL_CTX_free(context);
 }
 
-CTlsSession::STEP CTlsSession::Fail(int code, int error, const std::string& text)
+ITlsSession::STEP COpenSslSession::Fail(int code, int error, const std::string& text)
 {
     errorCode = code;
     systemError = error;
@@ -47,7 +75,7 @@ CTlsSession::STEP CTlsSession::Fail(int code, int error, const std::string& text
     return FAILED;
 }
 
-CTlsSession::STEP CTlsSession::Start(int socket, const std::string& host)
+ITlsSession::STEP COpenSslSession::Start(int socket, const std::string& host)
 {
     ERR_clear_error();
     // A context per session: the trusted certificates are read as the environment says now.
@@ -71,7 +99,7 @@ CTlsSession::STEP CTlsSession::Start(int socket, const std::string& host)
 }
 
 // Maps one library call's result: success, a wait for the socket, or a failure with `code`.
-CTlsSession::STEP CTlsSession::Check(int result, int code)
+ITlsSession::STEP COpenSslSession::Check(int result, int code)
 {
     if (result > 0) return DONE;
     int error = SSL_get_error(session, result);
@@ -83,7 +111,7 @@ CTlsSession::STEP CTlsSession::Check(int result, int code)
     return Fail(code, error == SSL_ERROR_SYSCALL ? saved : error, text);
 }
 
-CTlsSession::STEP CTlsSession::Handshake()
+ITlsSession::STEP COpenSslSession::Handshake()
 {
     ERR_clear_error();
     STEP step = Check(SSL_do_handshake(session), CClientSocket::TLS_HANDSHAKE_FAILED);
@@ -96,7 +124,7 @@ CTlsSession::STEP CTlsSession::Handshake()
     return FAILED;
 }
 
-CTlsSession::STEP CTlsSession::Write(const char* data, size_t size, size_t& sent)
+ITlsSession::STEP COpenSslSession::Write(const char* data, size_t size, size_t& sent)
 {
     sent = 0;
     ERR_clear_error();
@@ -104,7 +132,7 @@ CTlsSession::STEP CTlsSession::Write(const char* data, size_t size, size_t& sent
     return step;
 }
 
-CTlsSession::STEP CTlsSession::Read(char* data, size_t size, size_t& got)
+ITlsSession::STEP COpenSslSession::Read(char* data, size_t size, size_t& got)
 {
     got = 0;
     ERR_clear_error();
@@ -120,4 +148,11 @@ CTlsSession::STEP CTlsSession::Read(char* data, size_t size, size_t& got)
         return DONE;
     }
     return Check(0, CClientSocket::TLS_IO_FAILED);
+}
+}
+
+// The module's one exported symbol (its name is VELMORA_TLS_ENTRY).
+extern "C" __attribute__((visibility("default"))) ITlsSession* VelmoraCreateTlsSession1()
+{
+    return new (std::nothrow) COpenSslSession();
 }
