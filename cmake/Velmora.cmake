@@ -7,6 +7,30 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# velmora_module(NAME FILE SOURCES... LINKS libs...): a module loaded at run time, built into bin/
+# as FILE.so. It calls the engine only through virtual functions, so it links nothing of the
+# engine, and it exports its entry point alone; the engine finds it by the definitions
+# PREFIX_MODULE_NAME and PREFIX_MODULE_PATH that velmora_module_user gives a library.
+function(velmora_module name file)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${file}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(VELMORA_SANITIZE)
+    # The dynamic type check needs the engine's type information, which the module cannot see.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
+endfunction()
+
+# velmora_module_user(LIBRARY MODULE PREFIX): LIBRARY loads MODULE; it is built first.
+function(velmora_module_user library module prefix)
+  target_compile_definitions(${library} PRIVATE ${prefix}_MODULE_NAME="$<TARGET_FILE_NAME:${module}>"
+    ${prefix}_MODULE_PATH="$<TARGET_FILE:${module}>")
+  add_dependencies(${library} ${module})
+endfunction()
+
 # velmora_test(NAME SOURCES... DEPENDS libs... [LABELS labels...]): one GoogleTest executable,
 # registered with CTest. Tests that open real windows carry the label "display".
 function(velmora_test name)
