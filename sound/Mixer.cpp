@@ -22,9 +22,7 @@ void CMixer::Prune()
 
 bool CMixer::HasPlayed()
 {
-    if (played) return true;
-    for (const auto& weak : buffers)
-        if (auto buffer = weak.lock(); buffer && buffer->IsPlaying()) played = true;
+    if (!played) played = IsPlaying();
     return played;
 }
 

@@ -12,7 +12,7 @@ bool CVelmora::IsAtRest() const
     if (caret->status != CLICK_WAIT && caret->status != STOP) return false;
     if (caret->HasTimedOrEffectWait() || caret->waitSound || caret->waitVideo || !caret->pending.empty()) return false;
     if (!deferredHandlers.empty() || !AreInEffectsDone() || !AreOutEffectsDone()) return false;
-    if (automode || IsSkipping() || commandSkip || controlSkip) return false;
+    if (automode || commandSkip || controlSkip) return false;   // reading modes move on by themselves
     if (hideRequest || backlogRequest || rightClickRequest) return false;
     if (!luaHooks[ON_ENTER_FRAME].empty() || debugChannel || debugServer) return false;
     if ((bgmManager && bgmManager->IsAnyPlaying()) || (seManager && seManager->IsAnyPlaying())) return false;
