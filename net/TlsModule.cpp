@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "platform/Folders.h"
 #include "platform/SharedModule.h"
 
 namespace {
@@ -16,11 +15,9 @@ struct CTlsEntry {
 CTlsEntry LoadEntry()
 {
     CTlsEntry entry;
-    const std::string executable = GetExecutablePath();
-    const std::string beside = executable.substr(0, executable.rfind('/') + 1) + VELMORA_TLS_MODULE_NAME;
     std::string reason;
-    void* address = LoadModuleSymbol({executable.empty() ? std::string() : beside, VELMORA_TLS_MODULE_PATH},
-                                     VELMORA_TLS_ENTRY, reason);
+    void* address =
+        LoadEngineModuleSymbol(VELMORA_TLS_MODULE_NAME, VELMORA_TLS_MODULE_PATH, VELMORA_TLS_ENTRY, reason);
     entry.create = reinterpret_cast<CreateTlsSessionFunction>(address);
     if (!entry.create) {
         entry.error = "TLS module not loaded: " + reason;

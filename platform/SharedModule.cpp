@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/Folders.h"
+
 void* LoadModuleSymbol(const std::vector<std::string>& paths, const char* symbol, std::string& error)
 {
     error = "no module path";
@@ -20,4 +22,12 @@ void* LoadModuleSymbol(const std::vector<std::string>& paths, const char* symbol
         dlclose(handle);
     }
     return nullptr;
+}
+
+void* LoadEngineModuleSymbol(const char* fileName, const char* buildPath, const char* symbol, std::string& error)
+{
+    const std::string executable = GetExecutablePath();
+    const std::string beside =
+        executable.empty() ? std::string() : executable.substr(0, executable.rfind('/') + 1) + fileName;
+    return LoadModuleSymbol({beside, buildPath}, symbol, error);
 }

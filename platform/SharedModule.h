@@ -10,3 +10,6 @@
 // file); the module stays loaded for the rest of the process. Null when no path loads or the
 // module lacks the symbol; `error` then says why, for the last path tried.
 void* LoadModuleSymbol(const std::vector<std::string>& paths, const char* symbol, std::string& error);
+// The same for an engine module: the file `fileName` beside the executable first (where a game
+// ships it), then `buildPath`, where this build made it.
+void* LoadEngineModuleSymbol(const char* fileName, const char* buildPath, const char* symbol, std::string& error);
