@@ -27,7 +27,11 @@ TEST(SharedModule, FirstPathThatLoadsGivesTheSymbol)
         std::string error;
         void* address = LoadModuleSymbol(c.paths, c.symbol, error);
         EXPECT_EQ(address != nullptr, c.found) << c.symbol << " (" << c.paths.size() << " paths): " << error;
-        if (c.found && address) EXPECT_EQ(reinterpret_cast<int (*)()>(address)(), 42);
-        if (!c.found) EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (c.found && address) {
+            EXPECT_EQ(reinterpret_cast<int (*)()>(address)(), 42);
+        }
+        if (!c.found) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
     }
 }
